@@ -9,29 +9,28 @@
 #include <unistd.h>
 
 #include "platform/FileSystem.h"
+#include "platform/UniqueFd.h"
 
 namespace vantrel::platform {
 
 bool AppendToFile(std::string_view enginePath, std::string_view data, std::string& error) {
   const std::string host = ToHostPath(enginePath).string();
-  const int fd = ::open(host.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-  if (fd < 0) {
-    error = std::strerror(errno);
+  TUniqueFd fd(::open(host.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+  if (!fd) {
+    error = FileMessage("Cannot open file", enginePath, std::strerror(errno));
     return false;
   }
-  size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd.Get(), data.data(), data.size());
+    if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      if (errno == EINTR) continue;
-      error = std::strerror(errno);
-      ::close(fd);
+      error = FileMessage("Write error on file", enginePath, std::strerror(errno));
       return false;
     }
-    done += static_cast<size_t>(n);
+    data.remove_prefix(static_cast<size_t>(n));
   }
-  if (::close(fd) != 0) {
-    error = std::strerror(errno);
+  if (fd.Close() != 0) {
+    error = FileMessage("Write error on file", enginePath, std::strerror(errno));
     return false;
   }
   return true;
@@ -40,7 +39,7 @@ bool AppendToFile(std::string_view enginePath, std::string_view data, std::strin
 bool DeleteFile(std::string_view enginePath, std::string& error) {
   const std::string host = ToHostPath(enginePath).string();
   if (::unlink(host.c_str()) != 0) {
-    error = std::strerror(errno);
+    error = FileMessage("Cannot delete file", enginePath, std::strerror(errno));
     return false;
   }
   return true;
@@ -49,22 +48,21 @@ bool DeleteFile(std::string_view enginePath, std::string& error) {
 bool MoveFileNoReplace(std::string_view sourceEnginePath, std::string_view destEnginePath, std::string& error) {
   const std::string from = ToHostPath(sourceEnginePath).string();
   const std::string to = ToHostPath(destEnginePath).string();
+  const auto fail = [&] {
+    error = "Cannot move file \"" + std::string(sourceEnginePath) + "\" to \"" + std::string(destEnginePath) +
+            "\". " + std::strerror(errno);
+    return false;
+  };
 #ifdef SYS_renameat2
   constexpr unsigned kNoReplace = 1;  // RENAME_NOREPLACE
   if (::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), kNoReplace) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS) {
-    error = std::strerror(errno);
-    return false;
-  }
+  if (errno != EINVAL && errno != ENOSYS) return fail();
 #endif
   // File systems without the no-replace rename: a hard link fails when the
   // destination exists, and only then is the source name removed.
-  if (::link(from.c_str(), to.c_str()) != 0) {
-    error = std::strerror(errno);
-    return false;
-  }
+  if (::link(from.c_str(), to.c_str()) != 0) return fail();
   if (::unlink(from.c_str()) != 0) {
-    error = std::strerror(errno);
+    fail();
     ::unlink(to.c_str());
     return false;
   }

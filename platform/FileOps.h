@@ -1,4 +1,5 @@
-// File operations of the file tags, over engine paths.
+// File operations of the file tags, over engine paths. Failures return false and set
+// error to a text naming the operation, the file and the reason (see FileMessage).
 #pragma once
 
 #include <string>

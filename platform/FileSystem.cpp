@@ -3,13 +3,21 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <system_error>
 #include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/UniqueFd.h"
 
 namespace vantrel::platform {
 namespace fs = std::filesystem;
@@ -46,7 +54,194 @@ bool FindNoCase(const fs::path& folder, const std::string& name, std::string& fo
   return true;
 }
 
+// ---- Replacing a file ----
+//
+// A file is replaced by writing a temporary file in the folder the file really lives
+// in and renaming it over the file, so that a reader sees the old content or the new,
+// never a part, and a failure leaves the file as it was:
+// - A symbolic link at the path is followed: the file it points to is replaced, and
+//   the link stays.
+// - The temporary is named ".vantrel-tmp.PID.RANDOM" (PID: the writing process; RANDOM:
+//   16 random characters) and created with O_CREAT|O_EXCL|O_NOFOLLOW, so no one can
+//   plant a file or link at its name beforehand. It gets the mode (and, where allowed,
+//   the owner and group) of the file it replaces; a new file gets 0666 less the umask.
+// - The content is flushed to the disk before the rename, and the folder after it.
+// - A temporary whose process no longer runs was left by a crash: every replacement
+//   removes those it finds in its folder. Those of running processes (another instance
+//   writing now) stay.
+
+bool WriteAll(int fd, std::string_view data, std::string& reason) {
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      reason = std::strerror(errno);
+      return false;
+    }
+    data.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+constexpr std::string_view kTemporaryPrefix = ".vantrel-tmp.";
+constexpr int kMaxLinkHops = 40;
+
+// The process that made a temporary from its name; 0 when the name is not one of ours.
+pid_t TemporaryOwner(std::string_view name) {
+  if (!name.starts_with(kTemporaryPrefix)) return 0;
+  name.remove_prefix(kTemporaryPrefix.size());
+  const size_t dot = name.find('.');
+  if (dot == std::string_view::npos || dot + 1 == name.size()) return 0;
+  pid_t pid = 0;
+  const auto [end, ec] = std::from_chars(name.data(), name.data() + dot, pid);
+  return ec == std::errc() && end == name.data() + dot && pid > 0 ? pid : 0;
+}
+
+// Removes the temporaries in folder whose process no longer runs. Only regular files
+// are removed; a link of such a name is not ours.
+void RemoveStaleTemporaries(int folder) {
+  TUniqueFd listing(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!listing) return;
+  const std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(listing.Get()), closedir);
+  if (!dir) return;
+  listing.Release();  // the listing owns it now
+  std::vector<std::string> stale;
+  const pid_t self = ::getpid();
+  while (const dirent* entry = ::readdir(dir.get())) {
+    const pid_t owner = TemporaryOwner(entry->d_name);
+    if (owner == 0 || owner == self) continue;
+    if (::kill(owner, 0) == 0 || errno != ESRCH) continue;  // running, perhaps as another user
+    stale.emplace_back(entry->d_name);
+  }
+  for (const std::string& name : stale) {
+    struct stat st {};
+    if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+      ::unlinkat(folder, name.c_str(), 0);
+  }
+}
+
+// The file a replacement writes: the folder it lives in, its name there and, when it
+// exists, its status.
+struct TReplaceTarget {
+  TUniqueFd Folder;
+  std::string Name;
+  bool Exists = false;
+  struct stat Status {};
+};
+
+// Follows the symbolic links at host (a dangling one names the file to create) and
+// opens the folder of the file they end at. False with a reason on failure, also when
+// the file exists but is no regular file.
+bool ResolveTarget(const fs::path& host, TReplaceTarget& target, std::string& reason) {
+  fs::path path = host;
+  for (int hops = 0;; ++hops) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+    std::error_code ec;
+    const fs::path link = fs::read_symlink(path, ec);
+    if (ec || hops == kMaxLinkHops) {
+      reason = ec ? ec.message() : std::strerror(ELOOP);
+      return false;
+    }
+    path = link.is_absolute() ? link : path.parent_path() / link;
+  }
+  target.Name = path.filename().string();
+  if (target.Name.empty() || target.Name == "." || target.Name == "..") {
+    reason = std::strerror(EISDIR);
+    return false;
+  }
+  const fs::path folder = path.parent_path();
+  target.Folder = TUniqueFd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!target.Folder) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  if (::fstatat(target.Folder.Get(), target.Name.c_str(), &target.Status, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno == ENOENT) return true;
+    reason = std::strerror(errno);
+    return false;
+  }
+  target.Exists = true;
+  if (S_ISREG(target.Status.st_mode)) return true;
+  reason = S_ISDIR(target.Status.st_mode) ? std::strerror(EISDIR) : "Not a regular file";
+  return false;
+}
+
+// A temporary file of ours in a folder, removed when it goes unless it was renamed
+// over its target.
+class TTemporaryFile {
+ public:
+  explicit TTemporaryFile(int folder) : folder_(folder) {}
+  TTemporaryFile(const TTemporaryFile&) = delete;
+  TTemporaryFile& operator=(const TTemporaryFile&) = delete;
+  ~TTemporaryFile() {
+    File.Close();
+    if (!Name.empty()) ::unlinkat(folder_, Name.c_str(), 0);
+  }
+
+  // Creates the file under a fresh name, open for writing.
+  bool Create(mode_t mode, std::string& reason) {
+    static constexpr char kLetters[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::random_device entropy;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      std::string name = std::string(kTemporaryPrefix) + std::to_string(::getpid()) + ".";
+      for (int i = 0; i < 16; ++i) name += kLetters[entropy() % (sizeof kLetters - 1)];
+      File = TUniqueFd(::openat(folder_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+      if (File) {
+        Name = std::move(name);
+        return true;
+      }
+      if (errno != EEXIST) break;
+    }
+    reason = std::strerror(errno);
+    return false;
+  }
+  // The file now has the target's name: nothing to remove.
+  void Keep() { Name.clear(); }
+
+  TUniqueFd File;
+  std::string Name;
+
+ private:
+  int folder_;
+};
+
+// Replaces the file at enginePath (see above) with what fill writes into the open
+// temporary; fill sets error itself when it fails.
+bool ReplaceFile(std::string_view enginePath, const std::function<bool(int fd)>& fill, std::string& error) {
+  TReplaceTarget target;
+  std::string reason;
+  const auto fail = [&](std::string_view what) {
+    error = FileMessage(what, enginePath, reason.empty() ? std::strerror(errno) : reason);
+    return false;
+  };
+  if (!ResolveTarget(ToHostPath(enginePath), target, reason)) return fail("Cannot create file");
+  const int folder = target.Folder.Get();
+  RemoveStaleTemporaries(folder);
+  TTemporaryFile temporary(folder);
+  if (!temporary.Create(target.Exists ? 0600 : 0666, reason)) return fail("Cannot create file");
+  const int fd = temporary.File.Get();
+  if (target.Exists) {
+    const struct stat& old = target.Status;
+    // The owner can be kept only with the privilege to; the group often can.
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    if (::fchmod(fd, old.st_mode & 07777) != 0) return fail("Cannot create file");
+  }
+  if (!fill(fd)) return false;
+  if (::fsync(fd) != 0 || temporary.File.Close() != 0) return fail("Write error on file");
+  if (::renameat(folder, temporary.Name.c_str(), folder, target.Name.c_str()) != 0) return fail("Cannot create file");
+  temporary.Keep();
+  // A file system that cannot flush folders at all answers EINVAL, which is no failure.
+  // After any other failure the new content is in place but may not survive a crash.
+  if (::fsync(folder) != 0 && errno != EINVAL) return fail("Write error on file");
+  return true;
+}
+
 }  // namespace
+
+std::string FileMessage(std::string_view what, std::string_view enginePath, std::string_view reason) {
+  return std::string(what) + " \"" + std::string(enginePath) + "\". " + std::string(reason);
+}
 
 std::string EngineFolderFromHost(const fs::path& folder) {
   std::string s = fs::absolute(folder).lexically_normal().string();
@@ -112,14 +307,14 @@ bool ReadFileBytes(std::string_view enginePath, std::string& out, std::string& e
   fs::path host = ToHostPath(enginePath);
   std::ifstream in(host, std::ios::binary);
   if (!in) {
-    error = "Cannot open file \"" + std::string(enginePath) + "\". " + std::strerror(errno);
+    error = FileMessage("Cannot open file", enginePath, std::strerror(errno));
     return false;
   }
   std::string bytes;
   char buffer[65536];
   while (in.read(buffer, sizeof buffer) || in.gcount() > 0) bytes.append(buffer, static_cast<size_t>(in.gcount()));
   if (in.bad()) {
-    error = "Read error on file \"" + std::string(enginePath) + "\"";
+    error = FileMessage("Read error on file", enginePath, std::strerror(errno));
     return false;
   }
   out = std::move(bytes);
@@ -127,32 +322,15 @@ bool ReadFileBytes(std::string_view enginePath, std::string& out, std::string& e
 }
 
 bool WriteFileBytes(std::string_view enginePath, std::string_view data, std::string& error) {
-  fs::path host = ToHostPath(enginePath);
-  fs::path tmp = host;
-  tmp += ".vantrel-tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      error = "Cannot create file \"" + std::string(enginePath) + "\". " + std::strerror(errno);
-      return false;
-    }
-    out.write(data.data(), static_cast<std::streamsize>(data.size()));
-    out.flush();
-    if (!out) {
-      error = "Write error on file \"" + std::string(enginePath) + "\"";
-      std::error_code ec;
-      fs::remove(tmp, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(tmp, host, ec);
-  if (ec) {
-    error = "Cannot create file \"" + std::string(enginePath) + "\". " + ec.message();
-    fs::remove(tmp, ec);
-    return false;
-  }
-  return true;
+  return ReplaceFile(
+      enginePath,
+      [&](int fd) {
+        std::string reason;
+        if (WriteAll(fd, data, reason)) return true;
+        error = FileMessage("Write error on file", enginePath, reason);
+        return false;
+      },
+      error);
 }
 
 bool ChangeCurrentFolder(const fs::path& folder, std::string& error) {
@@ -166,54 +344,38 @@ bool ChangeCurrentFolder(const fs::path& folder, std::string& error) {
 // ---- File copy (the filecopy built-in) ----
 
 bool CopyFile(std::string_view sourceEnginePath, std::string_view destEnginePath, std::string& error) {
-  const fs::path source = ToHostPath(sourceEnginePath);
-  const fs::path dest = ToHostPath(destEnginePath);
-  std::error_code ec;
-  if (!fs::is_regular_file(source, ec)) {
-    error = "Cannot open file \"" + std::string(sourceEnginePath) + "\". Not a file";
-    return false;
-  }
-  std::ifstream in(source, std::ios::binary);
+  // Without O_NONBLOCK a FIFO would wait for a writer before it could be refused.
+  const TUniqueFd in(
+      ::open(ToHostPath(sourceEnginePath).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (!in) {
-    error = "Cannot open file \"" + std::string(sourceEnginePath) + "\". " + std::strerror(errno);
+    error = FileMessage("Cannot open file", sourceEnginePath, std::strerror(errno));
     return false;
   }
-  if (dest.empty() || dest.filename().empty()) {
-    error = "Cannot create file \"" + std::string(destEnginePath) + "\"";
+  struct stat st {};
+  if (::fstat(in.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = FileMessage("Cannot open file", sourceEnginePath, "Not a file");
     return false;
   }
-  fs::path tmp = dest;
-  tmp += ".vantrel-tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      error = "Cannot create file \"" + std::string(destEnginePath) + "\". " + std::strerror(errno);
-      return false;
-    }
-    char buffer[64 * 1024];
-    while (in) {
-      in.read(buffer, sizeof buffer);
-      const std::streamsize got = in.gcount();
-      if (got > 0) out.write(buffer, got);
-      if (!out) break;
-    }
-    out.flush();
-    if (in.bad() || !out) {
-      error = (in.bad() ? "Read error on file \"" + std::string(sourceEnginePath)
-                        : "Write error on file \"" + std::string(destEnginePath)) +
-              "\"";
-      out.close();
-      fs::remove(tmp, ec);
-      return false;
-    }
-  }
-  fs::rename(tmp, dest, ec);
-  if (ec) {
-    error = "Cannot create file \"" + std::string(destEnginePath) + "\". " + ec.message();
-    fs::remove(tmp, ec);
-    return false;
-  }
-  return true;
+  return ReplaceFile(
+      destEnginePath,
+      [&](int fd) {
+        std::vector<char> buffer(size_t{64} << 10);
+        std::string reason;
+        for (;;) {
+          const ssize_t got = ::read(in.Get(), buffer.data(), buffer.size());
+          if (got < 0 && errno == EINTR) continue;
+          if (got < 0) {
+            error = FileMessage("Read error on file", sourceEnginePath, std::strerror(errno));
+            return false;
+          }
+          if (got == 0) return true;
+          if (!WriteAll(fd, std::string_view(buffer.data(), static_cast<size_t>(got)), reason)) {
+            error = FileMessage("Write error on file", destEnginePath, reason);
+            return false;
+          }
+        }
+      },
+      error);
 }
 
 }  // namespace vantrel::platform

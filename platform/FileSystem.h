@@ -20,6 +20,10 @@ std::string EngineFolderFromHost(const std::filesystem::path& folder);
 // process's current folder.
 std::filesystem::path ToHostPath(std::string_view enginePath);
 
+// The failure texts of the file functions: WHAT "PATH". REASON, as in
+// Cannot open file "x.txt". No such file or directory.
+std::string FileMessage(std::string_view what, std::string_view enginePath, std::string_view reason);
+
 bool FileExists(std::string_view enginePath);
 bool DirectoryExists(std::string_view enginePath);
 
@@ -27,9 +31,12 @@ bool DirectoryExists(std::string_view enginePath);
 bool ReadFileBytes(std::string_view enginePath, std::string& out, std::string& error);
 
 // Writes bytes to a new file or replaces an existing one. The new content is written
-// to a temporary file beside the target and renamed over it, so a failed write never
-// leaves a half-written file. A missing file name component is created with the
-// name as given.
+// to a temporary file in the target's folder, flushed to the disk and renamed over
+// the target, so a failed write never leaves a half-written file and leaves an
+// existing file as it was. A symbolic link at the path is followed (the file it
+// points to gets the content, the link stays); a replaced file keeps its mode. A
+// missing file name component is created with the name as given. Temporaries that
+// a crashed process left in the folder are removed (see FileSystem.cpp).
 bool WriteFileBytes(std::string_view enginePath, std::string_view data, std::string& error);
 
 // The current folder of the process.
@@ -38,11 +45,10 @@ bool ChangeCurrentFolder(const std::filesystem::path& folder, std::string& error
 // ---- File copy (the filecopy built-in) ----
 
 // Copies every byte of the source file to the destination, creating it or replacing
-// an existing one. The source must be a regular file (a folder or a device such as
-// an endless stream is refused). The bytes are written to a temporary file beside
-// the destination and renamed over it, so a failed copy leaves the destination as
-// it was, and copying a file onto itself keeps its content. Returns false and sets
-// error on failure.
+// an existing one as WriteFileBytes does. The source must be a regular file (a folder
+// or a device such as an endless stream is refused). A failed copy leaves the
+// destination as it was, and copying a file onto itself keeps its content. Returns
+// false and sets error on failure.
 bool CopyFile(std::string_view sourceEnginePath, std::string_view destEnginePath, std::string& error);
 
 }  // namespace vantrel::platform

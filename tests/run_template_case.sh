@@ -15,6 +15,9 @@
 #   exit        optional: the expected exit code (default 0)
 #   setup       optional: a bash script run in the scratch application folder before
 #               rendering (for instance to create databases with the sqlcipher shell)
+#   check       optional: a bash script run in the scratch application folder after
+#               rendering, for what the pages cannot show (file modes, links); it
+#               prints what is wrong and exits non-zero when something is
 # With VANTREL_BLESS=1 the actual results are written into the case instead.
 set -u
 vantrel=$1
@@ -76,5 +79,8 @@ if [ -f "$case_dir/stderr" ]; then
   fi
 elif [ -s "$work/stderr" ]; then
   echo "unexpected stderr:"; head -40 "$work/stderr"; fail=1
+fi
+if [ -f "$case_dir/check" ]; then
+  (cd "$work/app" && bash "$case_dir/check") || { echo "check failed"; fail=1; }
 fi
 exit $fail

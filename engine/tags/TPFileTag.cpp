@@ -8,26 +8,31 @@
 namespace vantrel {
 
 void PerformFileAction(TPBaseTag& tag, const TFileAction& a) {
-  std::string error;  // failures end the action without a report
+  // A missing file or attribute skips the action; a failing operation ends it and
+  // goes to the error hook, and the page goes on.
+  std::string error;
+  bool done = true;
   if (a.Action == "append") {
     if (!a.File.empty() && a.Confirmed && platform::FileExists(a.File))
-      platform::AppendToFile(a.File, a.Output, error);
+      done = platform::AppendToFile(a.File, a.Output, error);
   } else if (a.Action == "copy") {
     if (!a.Source.empty() && !a.Destination.empty() && platform::FileExists(a.Source))
-      platform::CopyFile(a.Source, a.Destination, error);
+      done = platform::CopyFile(a.Source, a.Destination, error);
   } else if (a.Action == "delete") {
-    if (!a.File.empty() && platform::FileExists(a.File)) platform::DeleteFile(a.File, error);
+    if (!a.File.empty() && platform::FileExists(a.File)) done = platform::DeleteFile(a.File, error);
   } else if (a.Action == "move" || a.Action == "rename") {
     if (!a.Source.empty() && !a.Destination.empty() && platform::FileExists(a.Source))
-      platform::MoveFileNoReplace(a.Source, a.Destination, error);
+      done = platform::MoveFileNoReplace(a.Source, a.Destination, error);
   } else if (a.Action == "read") {
     std::string content;
-    if (!a.File.empty() && !a.Variable.empty() && platform::FileExists(a.File) &&
-        platform::ReadFileBytes(a.File, content, error))
-      tag.SetVariable(a.Variable, a.ReadPrefix + content);
+    if (!a.File.empty() && !a.Variable.empty() && platform::FileExists(a.File)) {
+      done = platform::ReadFileBytes(a.File, content, error);
+      if (done) tag.SetVariable(a.Variable, a.ReadPrefix + content);
+    }
   } else if (a.Action == "write") {
-    if (!a.File.empty() && a.Confirmed) platform::WriteFileBytes(a.File, a.Output, error);
+    if (!a.File.empty() && a.Confirmed) done = platform::WriteFileBytes(a.File, a.Output, error);
   }
+  if (!done) tag.ReportError("File Error: Action = " + a.Action + "; " + error);
 }
 
 TFileAction ReadFileAttributes(const TPBaseTag& tag) {

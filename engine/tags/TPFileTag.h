@@ -19,8 +19,9 @@ struct TFileAction {
 
 // The attributes both file tags read, lower-cased where the tags use them so.
 TFileAction ReadFileAttributes(const TPBaseTag& tag);
-// Appends, copies, deletes, moves, renames, reads or writes; failures end the action
-// silently, and missing files or attributes simply skip it.
+// Appends, copies, deletes, moves, renames, reads or writes. Missing files or
+// attributes simply skip the action; a failing operation ends it and reports
+// "File Error: Action = ACTION; " and the operation's failure text to the error hook.
 void PerformFileAction(TPBaseTag& tag, const TFileAction& action);
 
 class TPFileTag : public TPBaseTag {
