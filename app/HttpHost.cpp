@@ -3,6 +3,7 @@
 
 #include <arpa/inet.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +14,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -20,9 +23,11 @@
 #include <ostream>
 #include <random>
 #include <thread>
+#include <utility>
 
 #include <httplib.h>
 
+#include "app/HttpServer.h"
 #include "app/HttpShell.h"
 #include "app/Navigation.h"
 #include "app/QSPGlobals.h"
@@ -221,17 +226,35 @@ std::optional<fs::path> ResolveAppFile(std::string_view enginePath, const std::s
 }
 
 std::string NavigationFile(std::string_view url, const std::string& appFolder) {
-  std::string path(url);
-  if (LowerAscii(url.substr(0, 7)) == "http://") {
-    std::string s(url.substr(7));
-    const size_t slashQuery = s.find("/?");
-    if (slashQuery != std::string::npos) s.erase(slashQuery, 1);
-    std::string pathPart = s.substr(0, s.find('?'));
-    std::replace(pathPart.begin(), pathPart.end(), '/', '\\');
-    if (!pathPart.empty() && pathPart.back() == '\\') pathPart.pop_back();
-    path = appFolder + pathPart;
-  }
+  const std::string path = MapNavigationUrl(std::string(url), appFolder);
   return path.substr(0, path.find('?'));
+}
+
+bool InDatabaseFolder(std::string_view enginePath, const std::string& appFolder) {
+  const auto full = Contained(HostPathFromAppFolder(enginePath, appFolder), platform::ToHostPath(appFolder));
+  if (!full) return false;
+  std::error_code ec;
+  const fs::path rel = full->lexically_relative(fs::canonical(platform::ToHostPath(appFolder), ec));
+  return !rel.empty() && LowerAscii(rel.begin()->string()) == "database";
+}
+
+bool IsServedPage(std::string_view url, const std::string& appFolder) {
+  const std::string file = NavigationFile(url, appFolder);
+  const size_t slash = file.find_last_of("\\/");
+  const std::string name = LowerAscii(slash == std::string::npos ? file : file.substr(slash + 1));
+  bool page = false;
+  for (const char* ext : {".qsp", ".cfm", ".htm", ".html"}) {
+    const std::string_view e(ext);
+    if (name.size() > e.size() && name.compare(name.size() - e.size(), e.size(), e) == 0) page = true;
+  }
+  return page && InsideAppFolder(file, appFolder) && !InDatabaseFolder(file, appFolder);
+}
+
+bool IsOwnOriginRequest(const std::optional<std::string>& origin, const std::optional<std::string>& fetchSite,
+                        std::string_view hostHeader) {
+  if (origin && LowerAscii(*origin) != "http://" + LowerAscii(hostHeader)) return false;
+  if (fetchSite && *fetchSite != "same-origin" && *fetchSite != "none") return false;
+  return true;
 }
 
 std::string PercentEncode(std::string_view bytes) {
@@ -259,6 +282,8 @@ namespace {
 
 constexpr size_t kMaxSessions = 32;
 constexpr size_t kMaxPayload = 64 * 1024;
+// Navigations a session remembers for its back steps; older ones are forgotten.
+constexpr size_t kMaxHistory = 1000;
 
 // Delivery in the HTTP host: whatever the handler delivers, into the main document
 // or a frame, is the answer to the request that made the navigation; a file for
@@ -283,7 +308,21 @@ struct THttpSession {
   std::unique_ptr<TNavigationHandler> Handler;
   int LangId = 0;
   bool Shown = false;
-  uint64_t LastUse = 0;
+  uint64_t LastUse = 0;  // guarded by the host's session lock
+  // Held by the request the session is serving, through its page and the pause
+  // after it: a session's requests run one after the other, as in one window.
+  std::mutex Busy;
+  // The pauses after data-changing statements of the page being run, taken once
+  // the page is done and the engine is free for other sessions.
+  int OwedPauseMs = 0;
+};
+
+// A request's hold on its session.
+struct TSessionTurn {
+  std::shared_ptr<THttpSession> Session;
+  std::unique_lock<std::mutex> Busy;
+  THttpSession* operator->() const { return Session.get(); }
+  THttpSession& operator*() const { return *Session; }
 };
 
 int ParseSize(const httplib::Request& req, const char* name, int fallback) {
@@ -299,6 +338,18 @@ void SendText(httplib::Response& res, int status, const std::string& text) {
   res.status = status;
   res.set_header("Cache-Control", "no-store");
   res.set_content(text + "\n", "text/plain; charset=utf-8");
+}
+
+std::optional<std::string> OptionalHeader(const httplib::Request& req, const char* name) {
+  if (!req.has_header(name)) return std::nullopt;
+  return req.get_header_value(name);
+}
+
+// The shell page opened as a browser window's document: the printed address typed
+// or handed over by another program or page. It changes nothing by itself.
+bool IsShellNavigation(const httplib::Request& req) {
+  return req.method == "GET" && req.path == "/" && req.get_header_value("Sec-Fetch-Mode") == "navigate" &&
+         req.get_header_value("Sec-Fetch-Dest") == "document";
 }
 
 class THttpHost {
@@ -322,20 +373,35 @@ class THttpHost {
                                 {"Referrer-Policy", "same-origin"},
                                 {"Content-Security-Policy", "frame-ancestors 'self'"}});
     server.set_payload_max_length(kMaxPayload);
-    server.set_keep_alive_timeout(2);
     server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
       return Admit(req, res) ? httplib::Server::HandlerResponse::Unhandled
                              : httplib::Server::HandlerResponse::Handled;
     });
     server.Get(".*", [this](const httplib::Request& req, httplib::Response& res) { Dispatch(req, res); });
     server.Post(".*", [this](const httplib::Request& req, httplib::Response& res) { Dispatch(req, res); });
+    // The host uses no request body. One that comes is read and dropped, within the
+    // limit whatever its encoding (a longer one ends the connection).
+    server.Post(".*", [this](const httplib::Request& req, httplib::Response& res,
+                             const httplib::ContentReader& content) {
+      size_t total = 0;
+      const bool read = content([&total](const char*, size_t length) {
+        total += length;
+        return total <= kMaxPayload;
+      });
+      if (!read || total > kMaxPayload) {
+        const bool tooLong = total > kMaxPayload || res.status == 413;
+        return SendText(res, tooLong ? 413 : 400, tooLong ? "Payload too large" : "Bad request: unreadable body");
+      }
+      Dispatch(req, res);
+    });
     server.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
       SendText(res, 500, "Internal error");
     });
   }
 
  private:
-  // The Host header and the key; false after answering the request with a refusal.
+  // The Host header, the origin and the key; false after answering the request
+  // with a refusal.
   bool Admit(const httplib::Request& req, httplib::Response& res) {
     if (!req.has_header("Host")) {
       SendText(res, 400, "Bad request: no Host header");
@@ -344,6 +410,14 @@ class THttpHost {
     if (req.get_header_value_count("Host") != 1 ||
         !http::IsAllowedHost(req.get_header_value("Host"), Port_, ExtraHostNames_)) {
       SendText(res, 403, "Forbidden: this host answers only to its own address");
+      return false;
+    }
+    // A page of another site (another port of this machine included) reaches this
+    // host with the user's cookies; only the shell may be opened from one.
+    if (!http::IsOwnOriginRequest(OptionalHeader(req, "Origin"), OptionalHeader(req, "Sec-Fetch-Site"),
+                                  req.get_header_value("Host")) &&
+        !IsShellNavigation(req)) {
+      SendText(res, 403, "Forbidden: requests from other sites are refused");
       return false;
     }
     if (http::SecretEquals(http::CookieValue(req.get_header_value("Cookie"), KeyCookie_), Secret_)) return true;
@@ -375,65 +449,79 @@ class THttpHost {
     res.set_content(body, type);
   }
 
-  // The session of the request's cookie, made when missing. A session made outside
-  // the shell's start-up publishes the default sizes at once.
-  THttpSession& SessionFor(const httplib::Request& req, httplib::Response& res, bool showNow) {
-    const std::string id = http::CookieValue(req.get_header_value("Cookie"), SessionCookie_);
-    auto it = Sessions_.find(id);
-    if (it == Sessions_.end()) {
-      if (Sessions_.size() >= kMaxSessions) {
-        auto oldest = std::min_element(Sessions_.begin(), Sessions_.end(), [](const auto& a, const auto& b) {
-          return a.second->LastUse < b.second->LastUse;
-        });
-        Sessions_.erase(oldest);
+  // The session of the request's cookie, made when missing, held for this request
+  // (waiting for the session's previous request and its pause). A session made
+  // outside the shell's start-up publishes the default sizes at once.
+  TSessionTurn SessionFor(const httplib::Request& req, httplib::Response& res, bool showNow) {
+    std::shared_ptr<THttpSession> session;
+    {
+      std::lock_guard<std::mutex> lock(SessionsMutex_);
+      const std::string id = http::CookieValue(req.get_header_value("Cookie"), SessionCookie_);
+      auto it = Sessions_.find(id);
+      if (it == Sessions_.end()) {
+        if (Sessions_.size() >= kMaxSessions) {
+          auto oldest = std::min_element(Sessions_.begin(), Sessions_.end(), [](const auto& a, const auto& b) {
+            return a.second->LastUse < b.second->LastUse;
+          });
+          Sessions_.erase(oldest);
+        }
+        const std::string newId = http::MakeSecret();
+        res.set_header("Set-Cookie", SessionCookie_ + "=" + newId + "; Path=/; HttpOnly; SameSite=Strict");
+        it = Sessions_.emplace(newId, MakeSession()).first;
       }
-      auto session = std::make_unique<THttpSession>();
-      session->Handler = std::make_unique<TNavigationHandler>(AppFolder_, Regional_, session->Host);
-      TEngine& engine = session->Handler->Engine;
-      engine.Session = &Data_.Session;
-      // No dialog can be shown in the middle of a page: the user counts as having cancelled.
-      engine.SaveDialog = [](const TSaveDialogRequest&, std::string&) { return false; };
-      engine.MailProgram = SendWithMailProgram;
-      const std::string newId = http::MakeSecret();
-      res.set_header("Set-Cookie", SessionCookie_ + "=" + newId + "; Path=/; HttpOnly; SameSite=Strict");
-      it = Sessions_.emplace(newId, std::move(session)).first;
+      session = it->second;
+      session->LastUse = ++Clock_;
     }
-    THttpSession& session = *it->second;
-    session.LastUse = ++Clock_;
-    if (showNow && !session.Shown) {
-      session.Handler->FormShow(TScreenInfo{});
-      session.Shown = true;
+    TSessionTurn turn{session, std::unique_lock<std::mutex>(session->Busy)};
+    if (showNow && !turn->Shown) {
+      turn->Handler->FormShow(TScreenInfo{});
+      turn->Shown = true;
     }
+    return turn;
+  }
+
+  std::shared_ptr<THttpSession> MakeSession() {
+    auto session = std::make_shared<THttpSession>();
+    session->Handler = std::make_unique<TNavigationHandler>(AppFolder_, Regional_, session->Host);
+    TEngine& engine = session->Handler->Engine;
+    engine.Session = &Data_.Session;
+    // No dialog can be shown in the middle of a page: the user counts as having cancelled.
+    engine.SaveDialog = [](const TSaveDialogRequest&, std::string&) { return false; };
+    engine.MailProgram = SendWithMailProgram;
+    // The pause after a data-changing statement keeps this session waiting, not
+    // the others: it is taken after the page, outside the render lock.
+    THttpSession* owner = session.get();
+    engine.WritePause = [owner](int ms) { owner->OwedPauseMs += ms; };
     return session;
   }
 
   void Shell(const httplib::Request& req, httplib::Response& res) {
     std::string title = " ";
     {
-      std::lock_guard<std::mutex> lock(Mutex_);
-      const THttpSession& session = SessionFor(req, res, false);
-      if (const http::TLanguageLink* link = http::LanguageLinkById(session.LangId)) title = link->Title;
+      const TSessionTurn session = SessionFor(req, res, false);
+      if (const http::TLanguageLink* link = http::LanguageLinkById(session->LangId)) title = link->Title;
     }
     res.set_header("Cache-Control", "no-store");
+    res.headers.erase("Content-Security-Policy");
+    res.set_header("Content-Security-Policy", http::ShellContentSecurityPolicy());
     res.set_content(http::ShellPage(title), "text/html; charset=windows-1252");
   }
 
   // The main window's first showing: the sizes published once, then the start page.
   void Start(const httplib::Request& req, httplib::Response& res) {
     if (req.method != "GET") return SendText(res, 405, "Method not allowed");
-    std::lock_guard<std::mutex> lock(Mutex_);
-    THttpSession& session = SessionFor(req, res, false);
+    const TSessionTurn session = SessionFor(req, res, false);
     const TScreenInfo defaults;
     const int ww = ParseSize(req, "ww", defaults.WindowWidth);
     const int wh = ParseSize(req, "wh", defaults.WindowHeight);
-    if (!session.Shown) {
-      session.Handler->FormShow(TScreenInfo{ParseSize(req, "sw", defaults.ScreenWidth),
-                                            ParseSize(req, "sh", defaults.ScreenHeight), ww, wh});
-      session.Shown = true;
+    if (!session->Shown) {
+      session->Handler->FormShow(TScreenInfo{ParseSize(req, "sw", defaults.ScreenWidth),
+                                             ParseSize(req, "sh", defaults.ScreenHeight), ww, wh});
+      session->Shown = true;
     } else {
-      session.Handler->FormResize(ww, wh);
+      session->Handler->FormResize(ww, wh);
     }
-    Navigate(session, "http://Select\\Index.qsp", "", res);
+    Navigate(*session, "http://Select\\Index.qsp", "", res);
   }
 
   void NavigateEndpoint(const httplib::Request& req, httplib::Response& res) {
@@ -441,8 +529,8 @@ class THttpHost {
     if (!req.has_param("url")) return SendText(res, 400, "Bad request: no url");
     const std::string url = platform::Utf8ToAnsi(req.get_param_value("url"));
     const std::string target = platform::Utf8ToAnsi(req.get_param_value("target"));
-    std::lock_guard<std::mutex> lock(Mutex_);
-    Navigate(SessionFor(req, res, true), url, target, res);
+    const TSessionTurn session = SessionFor(req, res, true);
+    Navigate(*session, url, target, res);
   }
 
   void Language(const httplib::Request& req, httplib::Response& res) {
@@ -451,36 +539,46 @@ class THttpHost {
     const std::string text = req.get_param_value("id");
     std::from_chars(text.data(), text.data() + text.size(), id);
     if (http::LanguageLinkById(id) == nullptr) return SendText(res, 400, "Bad request: unknown language");
-    std::lock_guard<std::mutex> lock(Mutex_);
-    THttpSession& session = SessionFor(req, res, true);
-    session.LangId = id;
-    const std::string url = session.Handler->SelectLanguage(id);
+    const TSessionTurn session = SessionFor(req, res, true);
+    session->LangId = id;
+    const std::string url = session->Handler->SelectLanguage(id);
     // Before any page was requested the URL is empty: the page area stays as it is.
     if (url.empty()) {
       res.status = 204;
       return;
     }
-    Navigate(session, url, "", res);
+    Navigate(*session, url, "", res);
   }
 
   void Resize(const httplib::Request& req, httplib::Response& res) {
-    std::lock_guard<std::mutex> lock(Mutex_);
-    THttpSession& session = SessionFor(req, res, true);
+    const TSessionTurn session = SessionFor(req, res, true);
     const TScreenInfo defaults;
-    session.Handler->FormResize(ParseSize(req, "ww", defaults.WindowWidth), ParseSize(req, "wh", defaults.WindowHeight));
+    session->Handler->FormResize(ParseSize(req, "ww", defaults.WindowWidth),
+                                 ParseSize(req, "wh", defaults.WindowHeight));
     res.status = 204;
     res.set_header("Cache-Control", "no-store");
   }
 
   // Runs one navigation through the session's handler and answers with its outcome.
-  // Called with the render lock held.
+  // Called with the session held. Only pages inside the application folder run;
+  // the page runs under the render lock, the pauses it owes are taken after it.
   void Navigate(THttpSession& session, std::string url, const std::string& target, httplib::Response& res) {
-    if (http::IsRoutedUrl(url) && url.find("javascript:back();") == std::string::npos &&
-        !http::InsideAppFolder(http::NavigationFile(url, AppFolder_), AppFolder_))
-      return SendText(res, 403, "Forbidden: outside the application folder");
+    if (url.find("javascript:back();") == std::string::npos) {
+      if (http::IsRoutedUrl(url) && !http::InsideAppFolder(http::NavigationFile(url, AppFolder_), AppFolder_))
+        return SendText(res, 403, "Forbidden: outside the application folder");
+      if (http::IsTemplateUrl(url) && !http::IsServedPage(url, AppFolder_)) return SendText(res, 404, "Not found");
+    }
     session.Host.Reset();
     bool cancel = false;
-    session.Handler->WebBrowser1BeforeNavigate2(url, target, cancel);
+    {
+      std::lock_guard<std::mutex> render(RenderMutex_);
+      session.Handler->WebBrowser1BeforeNavigate2(url, target, cancel);
+    }
+    std::vector<std::string>& history = session.Handler->NavigationHistory;
+    if (history.size() > kMaxHistory)
+      history.erase(history.begin(), history.begin() + static_cast<std::ptrdiff_t>(history.size() - kMaxHistory));
+    if (const int pause = std::exchange(session.OwedPauseMs, 0); pause > 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(pause));
     res.set_header("Cache-Control", "no-store");
     if (session.Host.Delivered) {
       res.set_content(http::PreparePage(*session.Host.Delivered, AppFolder_, url, target, PageScriptSrc_),
@@ -491,9 +589,8 @@ class THttpHost {
       // The desktop would open the file with its viewer; here the browser shows it.
       std::string path = *session.Host.ShellPath;
       path = path.substr(0, path.find('?'));
-      const auto file = http::ResolveAppFile(path, AppFolder_);
-      if (!file || http::StaticContentType(file->filename().string()).empty())
-        return SendText(res, 404, "Not found");
+      const auto file = ServedFile(path);
+      if (!file) return SendText(res, 404, "Not found");
       std::error_code ec;
       const fs::path rel = file->lexically_relative(fs::canonical(platform::ToHostPath(AppFolder_), ec));
       std::string engine = AppFolder_ + rel.generic_string();
@@ -504,6 +601,16 @@ class THttpHost {
     }
     // Left to the browser: nothing changes in the page area.
     res.status = 204;
+  }
+
+  // The host file of an engine path when the host serves it as it is: a regular
+  // file of a served kind inside the application folder, not in its Database folder.
+  std::optional<fs::path> ServedFile(const std::string& enginePath) const {
+    if (http::StaticContentType(enginePath).empty() || http::InDatabaseFolder(enginePath, AppFolder_))
+      return std::nullopt;
+    auto file = http::ResolveAppFile(enginePath, AppFolder_);
+    if (!file || http::StaticContentType(file->filename().string()).empty()) return std::nullopt;
+    return file;
   }
 
   // A path in the application folder's space: a template runs as a navigation of the
@@ -519,12 +626,12 @@ class THttpHost {
       std::string url = engine;
       const size_t q = req.target.find('?');
       if (q != std::string::npos) url += req.target.substr(q);
-      std::lock_guard<std::mutex> lock(Mutex_);
-      return Navigate(SessionFor(req, res, true), url, "", res);
+      const TSessionTurn session = SessionFor(req, res, true);
+      return Navigate(*session, url, "", res);
     }
     if (req.method == "POST") return SendText(res, 405, "Method not allowed");
     const std::string type = http::StaticContentType(engine);
-    const auto file = type.empty() ? std::nullopt : http::ResolveAppFile(engine, AppFolder_);
+    const auto file = ServedFile(engine);
     if (!file) return SendText(res, 404, "Not found");
     std::ifstream in(*file, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -547,11 +654,12 @@ class THttpHost {
   const std::string SessionCookie_;
   const std::string PageScriptSrc_;
 
-  // The engine is not re-entrant: one page runs at a time, for every session. The
-  // same lock guards the sessions.
-  std::mutex Mutex_;
-  std::map<std::string, std::unique_ptr<THttpSession>> Sessions_;
+  // Guards the sessions and their clock; held only to find or make a session.
+  std::mutex SessionsMutex_;
+  std::map<std::string, std::shared_ptr<THttpSession>> Sessions_;
   uint64_t Clock_ = 0;
+  // The engine is not re-entrant: one page runs at a time, for every session.
+  std::mutex RenderMutex_;
 };
 
 // SIGINT and SIGTERM reach a handler that can only write a byte into a pipe; a
@@ -619,6 +727,65 @@ class TSignalScope {
   struct sigaction oldPipe_ {};
 };
 
+// The printed address handed to the desktop's browser without putting the key on
+// a command line, where every user of the machine can read it: a page in a file
+// only the user can read sends the browser on. The file goes when the host stops.
+class TOpenPage {
+ public:
+  TOpenPage(const std::string& address, std::string& error) {
+    fs::path folder = PrivateRuntimeFolder();
+    if (folder.empty()) {
+      std::string pattern = (fs::temp_directory_path() / "vantrel-XXXXXX").string();
+      if (::mkdtemp(pattern.data()) == nullptr) {
+        error = std::strerror(errno);
+        return;
+      }
+      folder = pattern;
+      OwnFolder_ = folder;
+    }
+    std::string pattern = (folder / "vantrel-open-XXXXXX.html").string();
+    const int fd = ::mkstemps(pattern.data(), 5);  // O_EXCL, mode 0600
+    if (fd < 0) {
+      error = std::strerror(errno);
+      return;
+    }
+    const std::string to = http::HtmlEscape(address);
+    const std::string page = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta http-equiv=\"refresh\" content=\"0; url=" +
+                             to + "\"><title>Vantrel</title></head><body><a href=\"" + to + "\">Vantrel</a></body></html>\n";
+    const bool written = ::write(fd, page.data(), page.size()) == static_cast<ssize_t>(page.size());
+    if (::close(fd) != 0 || !written) {
+      error = "cannot write " + pattern;
+      ::unlink(pattern.c_str());
+      return;
+    }
+    File_ = pattern;
+  }
+  ~TOpenPage() {
+    std::error_code ec;
+    if (!File_.empty()) fs::remove(File_, ec);
+    if (!OwnFolder_.empty()) fs::remove(OwnFolder_, ec);
+  }
+  TOpenPage(const TOpenPage&) = delete;
+  TOpenPage& operator=(const TOpenPage&) = delete;
+
+  // Empty when the page could not be made.
+  const fs::path& File() const { return File_; }
+
+ private:
+  // The user's runtime folder when it is one only the user can enter.
+  static fs::path PrivateRuntimeFolder() {
+    const char* dir = std::getenv("XDG_RUNTIME_DIR");
+    struct stat st {};
+    if (dir == nullptr || dir[0] != '/' || ::lstat(dir, &st) != 0 || !S_ISDIR(st.st_mode) ||
+        st.st_uid != ::getuid() || (st.st_mode & 077) != 0)
+      return {};
+    return dir;
+  }
+
+  fs::path File_;
+  fs::path OwnFolder_;
+};
+
 std::string HostForUrl(const std::string& address) {
   if (address == "0.0.0.0" || address.empty()) return "127.0.0.1";
   if (address == "::") return "[::1]";
@@ -656,23 +823,15 @@ int RunServe(const TServeOptions& options, std::ostream& out, std::ostream& err)
 
   TSignalScope signals;
   TDataModule1 dataModule;
-  httplib::Server server;
-  // Address reuse only: a port another process listens on stays taken (the
-  // library's default would share it, splitting requests between two hosts).
-  server.set_socket_options([](int sock) {
-    int yes = 1;
-    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  });
-  // The server takes ownership of the queue it is handed and deletes it.
-  server.new_task_queue = [] { return std::make_unique<httplib::ThreadPool>(16).release(); };
+  http::THttpServer server;
   int port = options.Port;
   if (port == 0) {
-    port = server.bind_to_any_port(options.Bind);
+    port = server.BindToAnyPort(options.Bind);
     if (port <= 0) {
       err << "vantrel: cannot listen on " << options.Bind << "\n";
       return 1;
     }
-  } else if (!server.bind_to_port(options.Bind, port)) {
+  } else if (!server.BindToPort(options.Bind, port)) {
     err << "vantrel: cannot listen on " << options.Bind << ":" << port << "\n";
     return 1;
   }
@@ -685,7 +844,15 @@ int RunServe(const TServeOptions& options, std::ostream& out, std::ostream& err)
   out << "Vantrel is served at " << address << "\n"
       << "Open that address in a browser on this machine; stop with Ctrl+C.\n";
   out.flush();
-  if (options.Open) OpenWithShell(address);
+  std::optional<TOpenPage> openPage;
+  if (options.Open) {
+    std::string error;
+    openPage.emplace(address, error);
+    if (openPage->File().empty())
+      err << "vantrel: cannot hand the address to the browser: " << error << "\n";
+    else
+      OpenWithShell(openPage->File().string());
+  }
 
   std::atomic<bool> listenEnded = false;
   std::thread watcher([&] {

@@ -72,6 +72,24 @@ std::optional<std::filesystem::path> ResolveAppFile(std::string_view enginePath,
 // URLs from the application folder, anything else as written; query string removed.
 std::string NavigationFile(std::string_view url, const std::string& appFolder);
 
+// Whether the engine path lies in the application's "Database" folder (any letter
+// case, symbolic links resolved), whose files the host never renders or serves.
+bool InDatabaseFolder(std::string_view enginePath, const std::string& appFolder);
+
+// Whether the host runs a template navigation to this URL: the page file it names
+// has a name ending in ".qsp", ".cfm", ".htm" or ".html" (any letter case) and lies
+// in the application folder, outside its Database folder. The navigation handler
+// runs any URL that merely contains ".qsp" or ".cfm"; the host runs only pages.
+bool IsServedPage(std::string_view url, const std::string& appFolder);
+
+// Whether a request was made by the host's own pages, judged by the headers a
+// browser adds: refused when an Origin is given that is not "http://" and the Host
+// header, or when a Sec-Fetch-Site is given that is neither "same-origin" nor
+// "none" (a page on another port of this machine counts as another site's).
+// Requests without either header (programs other than browsers) pass.
+bool IsOwnOriginRequest(const std::optional<std::string>& origin, const std::optional<std::string>& fetchSite,
+                        std::string_view hostHeader);
+
 // Percent-encodes every byte but letters, digits and "-._~".
 std::string PercentEncode(std::string_view bytes);
 

@@ -380,6 +380,13 @@ std::string ShellPage(std::string_view title) {
   return page;
 }
 
+const std::string& ShellContentSecurityPolicy() {
+  static const std::string policy =
+      "default-src 'none'; script-src 'self'; style-src 'self' 'unsafe-inline'; img-src 'self'; "
+      "frame-src 'self'; connect-src 'self'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
+  return policy;
+}
+
 const std::string& ShellScript() {
   static const std::string script = kShellScript;
   return script;

@@ -28,6 +28,10 @@ const TLanguageLink* LanguageLinkById(int langId);
 // until a language is chosen.
 std::string ShellPage(std::string_view title);
 
+// The Content-Security-Policy of the shell page: its own scripts, styles, images
+// and frames only, no plugins, no forms, framed by no other site.
+const std::string& ShellContentSecurityPolicy();
+
 // Static assets of the host (ASCII text).
 const std::string& ShellScript();
 const std::string& PageScript();

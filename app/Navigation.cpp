@@ -6,6 +6,24 @@
 
 namespace vantrel {
 
+std::string MapNavigationUrl(const std::string& URL, const std::string& appFolder) {
+  if (LowerCase(URL.substr(0, 7)) != "http://") return URL;
+  std::string s = URL.substr(7);
+  const size_t slashQuery = s.find("/?");
+  if (slashQuery != std::string::npos) s.erase(slashQuery, 1);
+  std::string pathPart = s;
+  std::string queryPart;
+  const size_t q = s.find('?');
+  if (q != std::string::npos) {
+    pathPart = s.substr(0, q);
+    queryPart = s.substr(q);
+  }
+  for (char& c : pathPart)
+    if (c == '/') c = '\\';
+  if (!pathPart.empty() && pathPart.back() == '\\') pathPart.pop_back();
+  return appFolder + pathPart + queryPart;
+}
+
 TNavigationHandler::TNavigationHandler(std::string appFolder, platform::RegionalSettings regional,
                                        IBrowserHost& host)
     : Engine(std::move(appFolder), std::move(regional)), Host_(host) {
@@ -54,21 +72,8 @@ void TNavigationHandler::WebBrowser1BeforeNavigate2(std::string& URL, const std:
   const bool isTemplate = Contains(URL, ".qsp") || Contains(URL, ".cfm");
   if (isTemplate) NavigationHistory.push_back(URL);
 
-  if (LowerCase(URL.substr(0, 7)) == "http://") {
-    std::string s = URL.substr(7);
-    size_t slashQuery = s.find("/?");
-    if (slashQuery != std::string::npos) s.erase(slashQuery, 1);
-    std::string pathPart = s, queryPart;
-    size_t q = s.find('?');
-    if (q != std::string::npos) {
-      pathPart = s.substr(0, q);
-      queryPart = s.substr(q);
-    }
-    for (char& c : pathPart)
-      if (c == '/') c = '\\';
-    if (!pathPart.empty() && pathPart.back() == '\\') pathPart.pop_back();
-    Path = Engine.AppFolder + pathPart + queryPart;
-  }
+  // An "http://" URL is mapped under the application folder; any other stays as it is.
+  Path = MapNavigationUrl(URL, Engine.AppFolder);
 
   if (isTemplate) {
     Cancel = true;

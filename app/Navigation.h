@@ -33,6 +33,12 @@ struct TScreenInfo {
   int WindowHeight = 980;
 };
 
+// The path a navigation URL names, with its query string: an "http://" URL (any
+// letter case) is mapped under the application folder ("http://Select/Page.qsp/?a=1"
+// gives AppFolder + "Select\Page.qsp?a=1"); any other URL is the path as written.
+// Every host maps URLs through this one routine.
+std::string MapNavigationUrl(const std::string& URL, const std::string& appFolder);
+
 // One run of the application: the engine state, the run-wide lists and the history.
 class TNavigationHandler {
  public:

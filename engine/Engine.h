@@ -59,6 +59,10 @@ class TEngine {
   // the pause after every statement that changes data.
   TQDBSession* Session = nullptr;
   int WritePauseMs = 1000;
+  // The host's way of pausing: a host that serves several windows at once takes
+  // the pause where it keeps only this window waiting. Without one the page
+  // sleeps where it stands.
+  std::function<void(int ms)> WritePause;
 
   // The host's modal save dialog: true and the chosen engine path when the user
   // confirms. Without a host dialog the user counts as having cancelled.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the end-to-end tests of `vantrel serve` need, idempotently: Debian's
-# chromium, Node.js and npm when missing, and the pinned playwright-core in
+# chromium, Node.js, npm and iproute2 (ss) when missing, and the pinned playwright-core in
 # tests/e2e (no browser download: the tests drive /usr/bin/chromium). Runs as root
 # or through sudo; nothing is fetched when everything is in place.
 set -euo pipefail
@@ -13,6 +13,7 @@ missing=()
 [ -x /usr/bin/chromium ] || missing+=(chromium)
 command -v node >/dev/null 2>&1 || missing+=(nodejs)
 command -v npm >/dev/null 2>&1 || missing+=(npm)
+command -v ss >/dev/null 2>&1 || missing+=(iproute2)
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   $SUDO apt-get update -qq

@@ -68,8 +68,12 @@ std::string TPQueryTag::Render() {
                        " SQL:  " + sql);
   }
   // Every statement that changes data is followed by a pause, also after a failure.
-  if (executed && Engine->WritePauseMs > 0)
-    std::this_thread::sleep_for(std::chrono::milliseconds(Engine->WritePauseMs));
+  if (executed && Engine->WritePauseMs > 0) {
+    if (Engine->WritePause)
+      Engine->WritePause(Engine->WritePauseMs);
+    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(Engine->WritePauseMs));
+  }
   return std::string();
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,75 @@ TEST_F(HttpHostFolder, NavigationsStayInside) {
   EXPECT_FALSE(InsideAppFolder(app_ + "away\\x.qsp", app_));
   EXPECT_FALSE(InsideAppFolder(NavigationFile("http://..\\..\\etc\\passwd?.qsp", app_), app_));
   EXPECT_FALSE(InsideAppFolder("\\etc\\x.qsp", app_));
+}
+
+// Only page files run, never anything in the Database folder, whatever the URL
+// carries beyond the file name.
+TEST_F(HttpHostFolder, OnlyPagesOutsideTheDatabaseFolderRun) {
+  fs::create_directories(root_ / "app" / "Database");
+  Write(root_ / "app" / "Database" / "Local.QDB");
+  Write(root_ / "app" / "Database" / "Page.qsp");
+  fs::create_directory_symlink(root_ / "app" / "Database", root_ / "app" / "Select" / "data");
+  struct Row {
+    std::string Url;
+    bool Served;
+  };
+  const std::vector<Row> rows = {
+      {"http://Select\\Index.qsp", true},
+      {"http://select/index.QSP?.qsp", true},
+      {"http://Select\\Page.cfm/?id=5", true},
+      {"http://Select\\Help.htm?.qsp", true},
+      {"http://Select\\Help.HTML?.cfm", true},
+      {app_ + "Select\\Page.qsp?x=1", true},
+      {"http://Database\\Local.QDB?.qsp", false},
+      {"http://Database\\Local.sql?.qsp", false},
+      {"http://Database\\Page.qsp", false},
+      {"http://DATABASE/page.qsp", false},
+      {"http://Select\\..\\Database\\Page.qsp", false},
+      {"http://Select\\data\\Page.qsp", false},
+      {app_ + "database\\Page.qsp", false},
+      {"http://Select\\vantrel.css?.qsp", false},
+      {"http://Select\\.qsp", false},
+      {"http://Select\\Index.qsp.bak?.qsp", false},
+      {"http://..\\outside.css?.qsp", false},
+      {"javascript:x()//.qsp", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Url);
+    EXPECT_EQ(IsServedPage(row.Url, app_), row.Served);
+  }
+  EXPECT_TRUE(InDatabaseFolder(app_ + "Database\\Local.QDB", app_));
+  EXPECT_TRUE(InDatabaseFolder("database\\x.css", app_));
+  EXPECT_FALSE(InDatabaseFolder(app_ + "Select\\Database.css", app_));
+}
+
+TEST(HttpHostOrigin, OnlyTheHostsOwnPagesPass) {
+  using O = std::optional<std::string>;
+  struct Row {
+    O Origin;
+    O FetchSite;
+    bool Own;
+  };
+  const Row rows[] = {
+      {std::nullopt, std::nullopt, true},  // not a browser
+      {O("http://127.0.0.1:8080"), O("same-origin"), true},
+      {O("HTTP://127.0.0.1:8080"), std::nullopt, true},
+      {std::nullopt, O("none"), true},  // typed or opened by the user
+      {O("http://127.0.0.1:8081"), O("same-site"), false},
+      {O("http://127.0.0.1:8081"), std::nullopt, false},
+      {O("http://localhost:8080"), std::nullopt, false},
+      {O("https://127.0.0.1:8080"), std::nullopt, false},
+      {O("null"), std::nullopt, false},
+      {O(""), std::nullopt, false},
+      {std::nullopt, O("same-site"), false},
+      {std::nullopt, O("cross-site"), false},
+      {std::nullopt, O(""), false},
+      {O("http://127.0.0.1:8080"), O("cross-site"), false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Origin.value_or("(none)") + " / " + row.FetchSite.value_or("(none)"));
+    EXPECT_EQ(IsOwnOriginRequest(row.Origin, row.FetchSite, "127.0.0.1:8080"), row.Own);
+  }
 }
 
 TEST(HttpShell, PreparedPagesCarryTheRoutingScriptFirst) {
