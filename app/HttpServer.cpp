@@ -243,6 +243,8 @@ THttpServer::THttpServer(TConnectionLimits limits) : Limits_(limits) {
   set_socket_options([this](socket_t sock) {
     int yes = 1;
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    // Programs that templates start must not hold the port.
+    ::fcntl(sock, F_SETFD, FD_CLOEXEC);
     ListeningSocket_ = sock;
   });
   const std::size_t workers = Limits_.Workers;
