@@ -164,7 +164,9 @@ void TQDBQuery::Open() {
   size_t rowCount = 0;
   std::string formatted;
   int rc;
+  bool stopped = false;
   while ((rc = sqlite3_step(st.Handle)) == SQLITE_ROW) {
+    const size_t rowStart = text.size();
     for (int i = 0; i < n; ++i) {
       const bool isBoolean = boolean[static_cast<size_t>(i)];
       const int type = sqlite3_column_type(st.Handle, i);
@@ -203,8 +205,12 @@ void TQDBQuery::Open() {
       flags.push_back(static_cast<std::uint8_t>((type == SQLITE_NULL ? kNull : 0) | (asBoolean ? kTrue : 0)));
     }
     ++rowCount;
+    if (RowRead && !RowRead(text.size() - rowStart, n)) {
+      stopped = true;
+      break;
+    }
   }
-  if (rc != SQLITE_DONE) throw EQDBError(sqlite3_errmsg(db.Handle()));
+  if (!stopped && rc != SQLITE_DONE) throw EQDBError(sqlite3_errmsg(db.Handle()));
   Columns_ = std::move(columns);
   BooleanColumns_ = std::move(boolean);
   Text_ = std::move(text);

@@ -93,6 +93,10 @@ class TQDBQuery {
   void ExecSQL();
   // Runs a statement and keeps its rows; the current record is the first.
   void Open();
+  // Told of every row Open reads, with the row's size in bytes and its number of
+  // fields; when it answers false, reading ends and the rows read so far are the
+  // result. Without one every row is read.
+  std::function<bool(size_t bytes, int fields)> RowRead;
 
   int RecordCount() const;
   void First();

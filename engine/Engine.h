@@ -94,8 +94,9 @@ class TEngine {
   long long MaxLoopPasses = 1000000;
 
   // The work of the request being rendered, in units of about one byte copied: every
-  // tag rendered, every byte a body joins, every clause value and every template
-  // read count. A request that goes beyond MaxWork (templates that include
+  // tag rendered, every byte a body joins, every clause value, every template read
+  // and every result row (a tag's work for the row and for each field, and its bytes)
+  // count. A request that goes beyond MaxWork (templates that include
   // themselves twice, values that grow with every loop pass) is exhausted: from
   // then on it renders nothing more, like a stopped page, and the page the host
   // built delivers what was rendered so far. The page the host built resets it.

@@ -47,6 +47,13 @@ std::string TPQueryTag::Render() {
     const char separator = Engine->Regional.DecimalSeparator;
     auto query = std::make_unique<TQDBQuery>(
         *Engine->Session, [separator](double v) { return FormatGeneral(v, separator); });
+    // Every row read is work of the request: a query cannot read more rows than a
+    // page may take (the rows read until then are its result; nothing renders after).
+    TEngine* engine = Engine;
+    query->RowRead = [engine](size_t bytes, int fields) {
+      engine->Charge(TEngine::kTagWork * (fields + 1) + static_cast<long long>(bytes));
+      return !engine->Exhausted;
+    };
     query->SetActive(false);
     query->SetDatabaseName(datasource);
     query->SetName(name);

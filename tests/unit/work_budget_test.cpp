@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/Navigation.h"
+#include "data/QDBDatabaseUnit.h"
 
 namespace vantrel {
 namespace {
@@ -92,6 +93,32 @@ TEST_F(WorkBudgetTest, ValueGrowingInALoopEnds) {
   EXPECT_LE(nav_->Engine.LoopPasses, 100000);
   ASSERT_FALSE(errors_.empty());
   EXPECT_EQ(errors_.back(), "Rendering Stopped: the page takes more work than a page may take");
+}
+
+TEST_F(WorkBudgetTest, QueryReadsNoMoreRowsThanTheRequestMayTake) {
+  TDataModule1 data;
+  nav_->Engine.Session = &data.Session;
+  std::ofstream(dir_ + "/empty.db");  // an empty file is an empty database
+  std::string db = dir_ + "/empty.db";
+  for (char& c : db)
+    if (c == '/') c = '\\';
+  const std::string open = "<cfset r = dbsetfile(\"Project\", \"" + db + "\")>";
+  // Two million rows of a few bytes: read whole, far beyond the request's work.
+  Write("Many.qsp", open +
+                        "<cfquery name=\"q\" datasource=\"Project\">WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL "
+                        "SELECT x + 1 FROM c WHERE x < 2000000) SELECT x, 'abc' AS y FROM c</cfquery>after");
+  Write("Few.qsp", open +
+                       "<cfquery name=\"q\" datasource=\"Project\">WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL "
+                       "SELECT x + 1 FROM c WHERE x < 3) SELECT x FROM c</cfquery><cfoutput query=\"q\">#x#</cfoutput>");
+  nav_->Engine.MaxWork = 5000000;
+  EXPECT_EQ(Go("Many.qsp"), "");
+  EXPECT_LT(nav_->Engine.Work, nav_->Engine.MaxWork + 100000);
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(errors_[0], "Rendering Stopped: the page takes more work than a page may take");
+
+  errors_.clear();
+  EXPECT_EQ(Go("Few.qsp"), "123\r\n");
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
 
 }  // namespace
