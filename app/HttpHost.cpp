@@ -302,9 +302,12 @@ class THttpBrowserHost : public IBrowserHost {
   std::optional<std::string> ShellPath;
 };
 
-// One browser session: its own window, as far as the application can tell.
+// One browser session: its own window, as far as the application can tell, with
+// its own connections to the databases, so that sessions render at the same time
+// (a connection is used by one thread at a time).
 struct THttpSession {
-  THttpBrowserHost Host;  // declared first: the handler refers to it
+  TDataModule1 Data;      // declared first: the engine refers to it
+  THttpBrowserHost Host;  // declared before the handler, which refers to it
   std::unique_ptr<TNavigationHandler> Handler;
   int LangId = 0;
   bool Shown = false;
@@ -354,11 +357,10 @@ bool IsShellNavigation(const httplib::Request& req) {
 
 class THttpHost {
  public:
-  THttpHost(std::string appFolder, platform::RegionalSettings regional, TDataModule1& data, int port,
+  THttpHost(std::string appFolder, platform::RegionalSettings regional, int port,
             std::vector<std::string> extraHostNames)
       : AppFolder_(std::move(appFolder)),
         Regional_(std::move(regional)),
-        Data_(data),
         Port_(port),
         ExtraHostNames_(std::move(extraHostNames)),
         Secret_(http::MakeSecret()),
@@ -484,12 +486,12 @@ class THttpHost {
     auto session = std::make_shared<THttpSession>();
     session->Handler = std::make_unique<TNavigationHandler>(AppFolder_, Regional_, session->Host);
     TEngine& engine = session->Handler->Engine;
-    engine.Session = &Data_.Session;
+    engine.Session = &session->Data.Session;
     // No dialog can be shown in the middle of a page: the user counts as having cancelled.
     engine.SaveDialog = [](const TSaveDialogRequest&, std::string&) { return false; };
     engine.MailProgram = SendWithMailProgram;
     // The pause after a data-changing statement keeps this session waiting, not
-    // the others: it is taken after the page, outside the render lock.
+    // the others: it is taken after the page, before its answer.
     THttpSession* owner = session.get();
     engine.WritePause = [owner](int ms) { owner->OwedPauseMs += ms; };
     return session;
@@ -561,7 +563,7 @@ class THttpHost {
 
   // Runs one navigation through the session's handler and answers with its outcome.
   // Called with the session held. Only pages inside the application folder run;
-  // the page runs under the render lock, the pauses it owes are taken after it.
+  // the pauses the page owes are taken after it.
   void Navigate(THttpSession& session, std::string url, const std::string& target, httplib::Response& res) {
     if (url.find("javascript:back();") == std::string::npos) {
       if (http::IsRoutedUrl(url) && !http::InsideAppFolder(http::NavigationFile(url, AppFolder_), AppFolder_))
@@ -570,10 +572,7 @@ class THttpHost {
     }
     session.Host.Reset();
     bool cancel = false;
-    {
-      std::lock_guard<std::mutex> render(RenderMutex_);
-      session.Handler->WebBrowser1BeforeNavigate2(url, target, cancel);
-    }
+    session.Handler->WebBrowser1BeforeNavigate2(url, target, cancel);
     std::vector<std::string>& history = session.Handler->NavigationHistory;
     if (history.size() > kMaxHistory)
       history.erase(history.begin(), history.begin() + static_cast<std::ptrdiff_t>(history.size() - kMaxHistory));
@@ -646,7 +645,6 @@ class THttpHost {
 
   const std::string AppFolder_;
   const platform::RegionalSettings Regional_;
-  TDataModule1& Data_;
   const int Port_;
   const std::vector<std::string> ExtraHostNames_;
   const std::string Secret_;
@@ -658,8 +656,6 @@ class THttpHost {
   std::mutex SessionsMutex_;
   std::map<std::string, std::shared_ptr<THttpSession>> Sessions_;
   uint64_t Clock_ = 0;
-  // The engine is not re-entrant: one page runs at a time, for every session.
-  std::mutex RenderMutex_;
 };
 
 // SIGINT and SIGTERM reach a handler that can only write a byte into a pipe; a
@@ -822,7 +818,6 @@ int RunServe(const TServeOptions& options, std::ostream& out, std::ostream& err)
   }
 
   TSignalScope signals;
-  TDataModule1 dataModule;
   http::THttpServer server;
   int port = options.Port;
   if (port == 0) {
@@ -836,7 +831,7 @@ int RunServe(const TServeOptions& options, std::ostream& out, std::ostream& err)
     return 1;
   }
 
-  THttpHost host(appFolder, platform::RegionalSettings::FromLocale(localeId), dataModule, port,
+  THttpHost host(appFolder, platform::RegionalSettings::FromLocale(localeId), port,
                  std::move(extraHostNames));
   host.Install(server);
 

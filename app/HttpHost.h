@@ -1,8 +1,9 @@
 // The HTTP host: `vantrel serve` offers the application to a web browser on this
 // machine. Each browser session gets its own navigation handler (its own
-// application variables, cookies and history, as if it had its own window); the
-// engine runs one page at a time for all of them. Pages the handler delivers are
-// served with a small script that routes their links, forms and back steps to the
+// application variables, cookies, history and database connections, as if it had
+// its own window); pages of different sessions render at the same time, a
+// session's requests one after the other. Pages the handler delivers are served
+// with a small script that routes their links, forms and back steps to the
 // handler; files under the application folder are served as they are.
 #pragma once
 

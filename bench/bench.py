@@ -418,6 +418,27 @@ def main():
     log(label)
     engine_rows(label, apps[1000], 'http://Bench\\Loops.qsp')
 
+    # The HTTP host: the sample application's catalogue page requested by one client,
+    # then by two at once (each its own session, keep-alive), through bench/http_load.sh.
+    label = 'serve, demo catalogue page'
+    log(label)
+    rates = {}
+    for clients in (1, 2):
+        env = dict(os.environ, CLIENTS=str(clients), REQUESTS='200', PAGE='http%3A%2F%2FSelect%5CCatalogue.qsp')
+        r = subprocess.run([os.path.join(HERE, 'http_load.sh'), args.engine, demo_app], env=env,
+                           capture_output=True, text=True)
+        m = re.search(r'([0-9.]+) requests/s', r.stdout)
+        if r.returncode != 0 or not m:
+            table.add(label, 'engine, %d client%s' % (clients, 's' if clients > 1 else ''),
+                      note='failed: %s' % (r.stderr.strip()[-200:] or r.stdout.strip()[-200:]))
+            continue
+        rates[clients] = float(m.group(1))
+        note = '%.0f requests/s' % rates[clients]
+        if clients == 2 and 1 in rates:
+            note += ', %.2fx one client (goal >= 1.7)' % (rates[2] / rates[1])
+        table.add(label, 'engine, %d client%s' % (clients, 's' if clients > 1 else ''),
+                  1000.0 / rates[clients], note=note)
+
     # The memory goal: the 100,000-row page against its output and result set.
     try:
         _, base_rss, _ = engine_run(args.engine, apps[100000], 'http://Bench\\Empty.qsp', 2)

@@ -3,12 +3,15 @@
 # own browser session) on the sample application, over loopback only. Bounded in
 # count and time; fails on any answer other than 200; prints requests per second.
 #   bench/http_load.sh [VANTREL_BINARY] [APP_DIR]
+# CLIENTS, REQUESTS and PAGE (the pseudo-URL, URL-encoded) may be set in the
+# environment; the defaults are 8, 200 and the start page.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 VANTREL="${1:-build/vantrel}"
 APP="${2:-demo}"
-REQUESTS=200
-CLIENTS=8
+REQUESTS="${REQUESTS:-200}"
+CLIENTS="${CLIENTS:-8}"
+PAGE="${PAGE:-http%3A%2F%2FSelect%5CIndex.qsp}"
 LIMIT_SECONDS=120
 
 tmp="$(mktemp -d)"
@@ -30,7 +33,7 @@ address="$(grep -o 'http://127\.0\.0\.1:[0-9]*/?k=[0-9a-f]*' "$tmp/out" | head -
 [ -n "$address" ] || { echo "no address printed" >&2; exit 1; }
 base="${address%%/?k=*}"
 key="${address##*k=}"
-page="$base/navigate?k=$key&url=http%3A%2F%2FSelect%5CIndex.qsp"
+page="$base/navigate?k=$key&url=$PAGE"
 
 per=$((REQUESTS / CLIENTS))
 start=$(date +%s.%N)

@@ -356,33 +356,55 @@ describe('vantrel serve under attack', () => {
   });
 });
 
-describe('vantrel serve with a writing and a reading session', () => {
-  // A host of its own: the writer's request must be the one running when the reader comes.
+describe('vantrel serve with two sessions at once', () => {
+  // A host of its own: the first session's request must be the one running when the
+  // second one comes.
+  let fixture;
+  let server;
+  let cookie;
+
+  before(async () => {
+    fixture = copyFixture();
+    server = await startServer(fixture.app);
+    cookie = { Cookie: `vantrel_key_${server.port}=${server.key}` };
+  });
+
+  after(async () => {
+    if (server) assert.equal(await stopServer(server), 0);
+    if (fixture) fs.rmSync(fixture.root, { recursive: true, force: true });
+  });
+
+  // Starts the first page, then after a while the second one (each a new session);
+  // resolves with the order in which they were answered and the first one's time.
+  async function race(first, second) {
+    const finished = [];
+    const started = Date.now();
+    const a = request(server, pageUrl(first), cookie).then((r) => {
+      finished.push('first');
+      return { ...r, ms: Date.now() - started };
+    });
+    await new Promise((r) => setTimeout(r, 250));
+    const b = request(server, pageUrl(second), cookie).then((r) => {
+      finished.push('second');
+      return r;
+    });
+    const [ra, rb] = await Promise.all([a, b]);
+    return { finished, first: ra, second: rb };
+  }
+
   test('the pause after a data-changing statement keeps only its own session waiting', async () => {
-    const fixture = copyFixture();
-    const server = await startServer(fixture.app);
-    const cookie = { Cookie: `vantrel_key_${server.port}=${server.key}` };
-    try {
-      const finished = [];
-      const started = Date.now();
-      const writer = request(server, pageUrl('http://Select\\Pause.qsp'), cookie).then((r) => {
-        finished.push('writer');
-        return { ...r, ms: Date.now() - started };
-      });
-      await new Promise((r) => setTimeout(r, 300));
-      const reader = request(server, pageUrl('http://Select\\Page.qsp?x=r'), cookie).then((r) => {
-        finished.push('reader');
-        return r;
-      });
-      const [w, r] = await Promise.all([writer, reader]);
-      assert.match(w.body, /paused/);
-      assert.ok(w.ms >= 1000, `the writer's answer came after ${w.ms} ms, before its pause ended`);
-      assert.match(r.body, /x=\[r\]/);
-      assert.deepEqual(finished, ['reader', 'writer']);
-    } finally {
-      assert.equal(await stopServer(server), 0);
-      fs.rmSync(fixture.root, { recursive: true, force: true });
-    }
+    const { finished, first, second } = await race('http://Select\\Pause.qsp', 'http://Select\\Page.qsp?x=r');
+    assert.match(first.body, /paused/);
+    assert.ok(first.ms >= 1000, `the writer's answer came after ${first.ms} ms, before its pause ended`);
+    assert.match(second.body, /x=\[r\]/);
+    assert.deepEqual(finished, ['second', 'first']);
+  });
+
+  test('pages of different sessions render at the same time', async () => {
+    const { finished, first, second } = await race('http://Select\\Slow.qsp', 'http://Select\\Page.qsp?x=q');
+    assert.match(first.body, /slow/);
+    assert.match(second.body, /x=\[q\]/);
+    assert.deepEqual(finished, ['second', 'first'], `the slow page took ${first.ms} ms`);
   });
 });
 
