@@ -97,8 +97,16 @@ pid_t TemporaryOwner(std::string_view name) {
   return ec == std::errc() && end == name.data() + dot && pid > 0 ? pid : 0;
 }
 
-// Removes the temporaries in folder whose process no longer runs. Only regular files
-// are removed; a link of such a name is not ours.
+// Earlier versions wrote "NAME.vantrel-tmp" beside the file and renamed it over the
+// file; one left behind was left by a crash.
+bool EarlierTemporary(std::string_view name) {
+  constexpr std::string_view kEarlierSuffix = ".vantrel-tmp";
+  return name.size() > kEarlierSuffix.size() && name.ends_with(kEarlierSuffix);
+}
+
+// Removes the temporaries in folder whose process no longer runs, and those that
+// earlier versions left. Only regular files are removed; a link of such a name is
+// not ours.
 void RemoveStaleTemporaries(int folder) {
   TUniqueFd listing(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!listing) return;
@@ -108,6 +116,10 @@ void RemoveStaleTemporaries(int folder) {
   std::vector<std::string> stale;
   const pid_t self = ::getpid();
   while (const dirent* entry = ::readdir(dir.get())) {
+    if (EarlierTemporary(entry->d_name)) {
+      stale.emplace_back(entry->d_name);
+      continue;
+    }
     const pid_t owner = TemporaryOwner(entry->d_name);
     if (owner == 0 || owner == self) continue;
     if (::kill(owner, 0) == 0 || errno != ESRCH) continue;  // running, perhaps as another user
