@@ -7,6 +7,7 @@
 
 #include "engine/Scramble.h"
 #include "engine/Strings.h"
+#include "engine/TagTable.h"
 #include "engine/tags/TPIncludeTag.h"
 #include "platform/FileSystem.h"
 
@@ -57,6 +58,15 @@ void TPBaseTag::AttachToParent() {
   FileName = Parent->FileName;
   Attributes.Clear();
   Engine->StopRendering = false;
+}
+
+void TPBaseTag::TakeTagRow() {
+  const TTagRow* row = FindTagByCode(Kind);
+  if (row == nullptr) return;
+  if (row->Hashes == THashes::Expand) ExpandHashes = true;
+  ClosingTags.clear();
+  for (std::string_view closing : row->ClosingTags)
+    if (!closing.empty()) ClosingTags.emplace_back(closing);
 }
 
 void TPBaseTag::MakeAttributeFragment() {

@@ -154,6 +154,9 @@ class TPBaseTag {
   void AttachToParent();
   // Builds the AttributeFragment from a non-empty AttributeText.
   void MakeAttributeFragment();
+  // A tag with a body takes its closing tags and its "#...#" policy from its row of
+  // the tag-name table.
+  void TakeTagRow();
   // The first three steps of most tags' Render: render the attribute fragment,
   // split it and evaluate it. False when the tag has no attribute fragment.
   bool PrepareAttributes();

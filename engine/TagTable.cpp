@@ -21,7 +21,7 @@ std::unique_ptr<TPBaseTag> MakeSetQ(TPBaseTag* parent, std::string_view text) {
 constexpr std::array<TTagRow, 23> kTagTable{{
     {"include", kInclude, &Make<TPIncludeTag>},
     {"file", kFile, &Make<TPFileTag>},
-    {"_file", kFile2, &Make<TPFileTag2>},
+    {"_file", kFile2, &Make<TPFileTag2>, {"/cf_file"}},
     {"set", kSet, &Make<TPSetTag>},
     {"setq", kSetQ, &MakeSetQ},
     {"application", kApplication, nullptr},
@@ -30,18 +30,18 @@ constexpr std::array<TTagRow, 23> kTagTable{{
     {"location", kLocation, &Make<TPLocationTag>},
     {"setting", kSetting, nullptr},
     {"transaction", kTransaction, nullptr},
-    {"query", kQuery, &Make<TPQueryTag>},
-    {"output", kOutput, &Make<TPOutputTag>},
-    {"loop", kLoop, &Make<TPLoopTag>},
-    {"if", kIf, &Make<TPIfTag>},
-    {"else", kElse, &Make<TPElseTag>},
-    {"elseif", kElseIf, &Make<TPElseIfTag>},
+    {"query", kQuery, &Make<TPQueryTag>, {"/cfquery"}, THashes::Expand},
+    {"output", kOutput, &Make<TPOutputTag>, {"/cfoutput"}, THashes::Expand},
+    {"loop", kLoop, &Make<TPLoopTag>, {"/cfloop"}, THashes::Expand},
+    {"if", kIf, &Make<TPIfTag>, {"/cfif"}},
+    {"else", kElse, &Make<TPElseTag>, {"/cfif"}},
+    {"elseif", kElseIf, &Make<TPElseIfTag>, {"/cfif", "cfelseif", "cfelse"}, THashes::Expand},
     {"param", kParam, &Make<TPParamTag>},
     {"function", kFunction, nullptr},
     {"variable", kVariable, nullptr},
-    {"debug", kDebug, &Make<TPDebugTag>},
+    {"debug", kDebug, &Make<TPDebugTag>, {"/cfdebug"}, THashes::Expand},
     {"comment", kComment, &Make<TPCommentTag>},
-    {"_mail", kMail, &Make<TPMailTag>},
+    {"_mail", kMail, &Make<TPMailTag>, {"/cf_mail"}},
 }};
 
 }  // namespace
@@ -49,6 +49,12 @@ constexpr std::array<TTagRow, 23> kTagTable{{
 const TTagRow* FindTag(std::string_view name) {
   for (const TTagRow& row : kTagTable)
     if (row.Name == name) return &row;
+  return nullptr;
+}
+
+const TTagRow* FindTagByCode(std::uint8_t code) {
+  for (const TTagRow& row : kTagTable)
+    if (row.Code == code) return &row;
   return nullptr;
 }
 

@@ -4,8 +4,7 @@
 namespace vantrel {
 
 TPDebugTag::TPDebugTag(TPBaseTag* parent, std::string_view attributeText) : TPBaseTag(parent, kDebug, attributeText) {
-  ExpandHashes = true;
-  ClosingTags = {"/cfdebug"};
+  TakeTagRow();
   Parse();
 }
 

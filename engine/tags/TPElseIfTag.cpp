@@ -7,8 +7,7 @@ namespace vantrel {
 
 TPElseIfTag::TPElseIfTag(TPBaseTag* parent, std::string_view attributeText)
     : TPBaseTag(parent, kElseIf, attributeText) {
-  ExpandHashes = true;
-  ClosingTags = {"/cfif", "cfelseif", "cfelse"};
+  TakeTagRow();
   Parse();
 }
 

@@ -5,7 +5,7 @@ namespace vantrel {
 
 TPElseTag::TPElseTag(TPBaseTag* parent, std::string_view attributeText) : TPBaseTag(parent, kElse, attributeText) {
   MakeAttributeFragment();  // built from a stray condition text, never rendered
-  ClosingTags = {"/cfif"};
+  TakeTagRow();
   Parse();
 }
 

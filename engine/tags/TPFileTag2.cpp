@@ -7,7 +7,7 @@
 namespace vantrel {
 
 TPFileTag2::TPFileTag2(TPBaseTag* parent, std::string_view attributeText) : TPBaseTag(parent, kFile2, attributeText) {
-  ClosingTags = {"/cf_file"};
+  TakeTagRow();
   MakeAttributeFragment();
   Parse();
 }

@@ -21,7 +21,7 @@ bool EvaluateCondition(TPBaseTag& tag, TClauseCache& kept) {
 
 TPIfTag::TPIfTag(TPBaseTag* parent, std::string_view attributeText) : TPBaseTag(parent, kIf, attributeText) {
   QuoteOutput = false;  // no branch content is ever wrapped in quotes
-  ClosingTags = {"/cfif"};
+  TakeTagRow();
   Parse();
 }
 

@@ -25,9 +25,8 @@ bool ParseInteger(const std::string& text, long long& value) {
 }  // namespace
 
 TPLoopTag::TPLoopTag(TPBaseTag* parent, std::string_view attributeText) : TPBaseTag(parent, kLoop, attributeText) {
-  ExpandHashes = true;
+  TakeTagRow();
   MakeAttributeFragment();
-  ClosingTags = {"/cfloop"};
   Parse();
 }
 

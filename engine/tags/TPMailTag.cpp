@@ -43,7 +43,7 @@ int SendMailMessage(TEngine& engine, const std::string& subject, const std::stri
 }
 
 TPMailTag::TPMailTag(TPBaseTag* parent, std::string_view attributeText) : TPBaseTag(parent, kMail, attributeText) {
-  ClosingTags = {"/cf_mail"};
+  TakeTagRow();
   MakeAttributeFragment();
   Parse();
 }

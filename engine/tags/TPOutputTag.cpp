@@ -63,8 +63,7 @@ void AppendList(TPBaseTag& owner, std::string& result, const std::vector<TPBaseT
 
 TPOutputTag::TPOutputTag(TPBaseTag* parent, std::string_view attributeText)
     : TPBaseTag(parent, kOutput, attributeText) {
-  ExpandHashes = true;
-  ClosingTags = {"/cfoutput"};
+  TakeTagRow();
   MakeAttributeFragment();
   PreviousGroupValue.clear();
   Suppressed = false;

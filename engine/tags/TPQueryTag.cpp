@@ -11,8 +11,7 @@
 namespace vantrel {
 
 TPQueryTag::TPQueryTag(TPBaseTag* parent, std::string_view attributeText) : TPBaseTag(parent, kQuery, attributeText) {
-  ExpandHashes = true;
-  ClosingTags = {"/cfquery"};
+  TakeTagRow();
   MakeAttributeFragment();
   Parse();
 }
