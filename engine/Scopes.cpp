@@ -22,6 +22,25 @@ void StripHashes(std::string& n) {
 // a value that names itself ("#x#" stored in x) cannot expand forever.
 constexpr int kMaxNameExpansions = 64;
 
+// The scope a variable name names, recognised in one place: a name that contains
+// "session." or "application." (the run-wide AppVariables) or "cookie." (the
+// Cookies), tested in this order anywhere in the name; the name within the scope is
+// what follows the first Prefix characters of the name (the prefix's length,
+// whether or not the name begins with it). Any other name is plain.
+enum class TScope { Plain, Session, Application, Cookie };
+
+struct TScopedName {
+  TScope Scope = TScope::Plain;
+  size_t Prefix = 0;
+};
+
+TScopedName ScopeOf(std::string_view n) {
+  if (Contains(n, "session.")) return {TScope::Session, 8};
+  if (Contains(n, "application.")) return {TScope::Application, 12};
+  if (Contains(n, "cookie.")) return {TScope::Cookie, 7};
+  return {};
+}
+
 // A scope the host has not created yet is a failure of the lookup, not a crash.
 template <class T>
 T* Need(T* scope) {
@@ -76,15 +95,9 @@ std::string TPBaseTag::LookupValue(std::string_view Name, bool Quoted, const TSt
       if (rowList != nullptr) rowValue = rowList->Value(n);
       result += rowValue;
       if (rowValue.empty()) result += Need(LocalVariables)->Value(n);
-    } else if (Contains(n, "session.")) {
-      n.erase(0, 8);
-      result += Need(AppVariables)->Value(n);
-    } else if (Contains(n, "application.")) {
-      n.erase(0, 12);
-      result += Need(AppVariables)->Value(n);
-    } else if (Contains(n, "cookie.")) {
-      n.erase(0, 7);
-      result += Need(Cookies)->Value(n);
+    } else if (const TScopedName scoped = ScopeOf(n); scoped.Scope != TScope::Plain) {
+      n.erase(0, scoped.Prefix);
+      result += scoped.Scope == TScope::Cookie ? Need(Cookies)->Value(n) : Need(AppVariables)->Value(n);
     } else {
       size_t dot = n.find('.');
       std::string query = n.substr(0, dot);
@@ -119,9 +132,10 @@ bool TPBaseTag::LookupIsDefined(std::string_view Name, const TStringList* rowLis
       if (rowList != nullptr && rowList->HasName(n)) return true;
       return Need(LocalVariables)->HasName(n);
     }
-    if (Contains(n, "session.")) return Need(AppVariables)->HasName(n.substr(n.size() < 8 ? n.size() : 8));
-    if (Contains(n, "application.")) return Need(AppVariables)->HasName(n.substr(n.size() < 12 ? n.size() : 12));
-    if (Contains(n, "cookie.")) return Need(Cookies)->HasName(n.substr(n.size() < 7 ? n.size() : 7));
+    if (const TScopedName scoped = ScopeOf(n); scoped.Scope != TScope::Plain) {
+      const std::string inScope = n.substr(scoped.Prefix);
+      return scoped.Scope == TScope::Cookie ? Need(Cookies)->HasName(inScope) : Need(AppVariables)->HasName(inScope);
+    }
     return QueryList != nullptr && QueryList->Count() > 0 && QueryList->IndexOf(n.substr(0, n.find('.'))) >= 0;
   } catch (const std::exception&) {
     return false;
@@ -157,16 +171,16 @@ void TPBaseTag::SetVariable(std::string_view Name, std::string_view Value) {
       }
       n = a + GetValue(b, false) + n;
     }
-    if (Contains(n, "session.")) {
-      n.erase(0, 8);
-      Need(AppVariables)->SetValue(n, Value);
-    } else if (Contains(n, "application.")) {
-      n.erase(0, 12);
-      Need(AppVariables)->SetValue(n, Value);
-    } else if (Contains(n, "cookie.")) {
-      // cookies are written only by the cookie tag
-    } else {
-      Need(LocalVariables)->SetValue(n, Value);
+    switch (const TScopedName scoped = ScopeOf(n); scoped.Scope) {
+      case TScope::Session:
+      case TScope::Application:
+        Need(AppVariables)->SetValue(n.erase(0, scoped.Prefix), Value);
+        break;
+      case TScope::Cookie:
+        break;  // cookies are written only by the cookie tag
+      case TScope::Plain:
+        Need(LocalVariables)->SetValue(n, Value);
+        break;
     }
   } catch (const std::exception&) {
     // failures are ignored
@@ -178,9 +192,16 @@ bool TPBaseTag::DeleteVariable(std::string_view Name) {
     std::string n = LowerCase(Name);
     if (n.empty()) return false;
     n = vantrel::StripQuotes(n);
-    if (Contains(n, "session.")) return Need(AppVariables)->Remove(n.erase(0, 8));
-    if (Contains(n, "application.")) return Need(AppVariables)->Remove(n.erase(0, 12));
-    if (Contains(n, "cookie.")) return Need(Cookies)->Remove(n.erase(0, 7));
+    switch (const TScopedName scoped = ScopeOf(n); scoped.Scope) {
+      case TScope::Session:
+      case TScope::Application:
+        return Need(AppVariables)->Remove(n.erase(0, scoped.Prefix));
+      case TScope::Cookie:
+        return Need(Cookies)->Remove(n.erase(0, scoped.Prefix));
+      case TScope::Plain:
+        break;
+    }
+    // Only here may a page variable be named with a prefix of its own.
     if (Contains(n, "local.")) return Need(LocalVariables)->Remove(n.erase(0, 6));
     return false;
   } catch (const std::exception&) {
