@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dbengine/QDB.h"
+#include "engine/Messages.h"
 #include "engine/TStringList.h"
 #include "platform/RegionalSettings.h"
 
@@ -112,7 +113,7 @@ class TEngine {
     Work += units;
     if (Work > MaxWork && !Exhausted) {
       Exhausted = true;
-      ReportError("Rendering Stopped: the page takes more work than a page may take");
+      ReportError(std::string(messages::kRenderingStopped));
     }
   }
   // True while nothing may render: after a location tag, or when the request's

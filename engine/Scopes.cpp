@@ -4,6 +4,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "engine/Messages.h"
 #include "engine/Strings.h"
 #include "engine/TPBaseTag.h"
 #include "engine/clause/TClause.h"
@@ -111,12 +112,12 @@ std::string TPBaseTag::LookupValue(std::string_view Name, bool Quoted, const TSt
             result += rs->FieldByName(column).Text();
           }
         } catch (const std::exception& e) {
-          ReportQueryError(std::string(e.what()) + "  In Query: " + query + ", Looking for variable " + column);
+          ReportQueryError(messages::InQuery(e.what(), query, ", Looking for variable " + column));
         }
       }
     }
   } catch (const std::exception&) {
-    ReportError("Get Variable Error: Variable = " + std::string(Name));
+    ReportError(messages::GetVariable(Name));
   }
   if (Quoted) result += '"';
   return result;
@@ -205,7 +206,7 @@ bool TPBaseTag::DeleteVariable(std::string_view Name) {
     if (Contains(n, "local.")) return Need(LocalVariables)->Remove(n.erase(0, 6));
     return false;
   } catch (const std::exception&) {
-    ReportError("Delete Variable Error: Variable = " + std::string(Name));
+    ReportError(messages::DeleteVariable(Name));
     return false;
   }
 }

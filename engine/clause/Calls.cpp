@@ -2,6 +2,7 @@
 // argument preparation, dispatch through the function table, the list services
 // SplitList and JoinList that the built-ins use, and EvaluateClause for callers
 // that hold a clause as plain text.
+#include "engine/Messages.h"
 #include "engine/Strings.h"
 #include "engine/TPBaseTag.h"
 #include "engine/clause/ClauseSupport.h"
@@ -119,7 +120,7 @@ std::string EvaluateClause(TEngine& engine, std::string_view text, TPBaseTag* ow
     TClause clause(engine, stream, nullptr, owner);
     return clause.GetResult();
   } catch (...) {
-    engine.ReportError("Error Parsing Clause Results, text = " + std::string(text) + "; element count = 0");
+    engine.ReportError(messages::ClauseResults(text, 0));
     return {};
   }
 }

@@ -8,6 +8,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "engine/Messages.h"
 #include "engine/Strings.h"
 #include "engine/TPBaseTag.h"
 #include "engine/clause/ClauseSupport.h"
@@ -478,8 +479,7 @@ std::string TClause::GetResult() {
     if (result.size() > Engine.MaxValueLength) throw std::length_error("value too long");
   } catch (...) {
     if (Tokens_ != nullptr) listText = Tokens_->Elements.Text();
-    Engine.ReportError("Error Parsing Clause Results, text = " + listText +
-                       "; element count = " + std::to_string(Elements.Count()));
+    Engine.ReportError(messages::ClauseResults(listText, Elements.Count()));
     result.clear();
   }
   result = CleanResult(result);

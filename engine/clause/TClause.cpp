@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "engine/Messages.h"
 #include "engine/TPBaseTag.h"
 
 namespace vantrel {
@@ -99,7 +100,7 @@ std::string TClauseCache::Evaluate(TEngine& engine, std::string_view text, TPBas
     TClause clause(engine, nullptr, owner, *tokens, TClause::TCopyKey{});
     return clause.GetResult();
   } catch (...) {
-    engine.ReportError("Error Parsing Clause Results, text = " + std::string(text) + "; element count = 0");
+    engine.ReportError(messages::ClauseResults(text, 0));
     return {};
   }
 }

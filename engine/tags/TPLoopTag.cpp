@@ -6,6 +6,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "engine/Messages.h"
 #include "engine/Strings.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderList.h"
@@ -168,7 +169,7 @@ std::string TPLoopTag::RenderQuery(const std::string& queryName) {
       result += RenderChildren();
     }
   } catch (const std::exception& e) {
-    ReportQueryError(std::string(e.what()) + "  In Query: " + queryName);
+    ReportQueryError(messages::InQuery(e.what(), queryName));
     result.clear();
   }
   LoopRow.reset();

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Messages.h"
 #include "engine/Strings.h"
 
 namespace vantrel {
@@ -191,7 +192,7 @@ std::string TPOutputTag::Render() {
       }
     }
   } catch (const std::exception& e) {
-    ReportQueryError(std::string(e.what()) + "  In Query: " + query);
+    ReportQueryError(messages::InQuery(e.what(), query));
   }
   Engine->CurrentRow = std::move(outerRow);
   return result;

@@ -5,6 +5,7 @@
 #include <exception>
 #include <thread>
 
+#include "engine/Messages.h"
 #include "engine/Strings.h"
 #include "engine/clause/ClauseSupport.h"
 
@@ -68,10 +69,10 @@ std::string TPQueryTag::Render() {
     }
   } catch (const std::exception& e) {
     if (changesData)
-      ReportQueryError(std::string(e.what()) + "  In Query: " + name + ", In File " + Folder.Text() + FileName.Text());
+      ReportQueryError(messages::InQuery(e.what(), name, ", In File " + Folder.Text() + FileName.Text()));
     else
-      ReportQueryError(std::string(e.what()) + "  In Query: " + name + ", In File " + Folder.Text() + FileName.Text() +
-                       " SQL:  " + sql);
+      ReportQueryError(
+          messages::InQuery(e.what(), name, ", In File " + Folder.Text() + FileName.Text() + " SQL:  " + sql));
   }
   // Every statement that changes data is followed by a pause, also after a failure.
   if (executed && Engine->WritePauseMs > 0) {
