@@ -4,6 +4,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "engine/Failure.h"
 #include "engine/Messages.h"
 #include "engine/Strings.h"
 #include "engine/TPBaseTag.h"
@@ -45,7 +46,7 @@ TScopedName ScopeOf(std::string_view n) {
 // A scope the host has not created yet is a failure of the lookup, not a crash.
 template <class T>
 T* Need(T* scope) {
-  if (scope == nullptr) throw std::runtime_error("Variable scope not available");
+  if (scope == nullptr) throw TEngineFailure("Variable scope not available");
   return scope;
 }
 

@@ -26,7 +26,7 @@ std::string FormatGeneral(double value, char decimalSeparator);
 // The written form of an arithmetic result: rounded to 15 significant digits, then
 // to 5 decimals (halves away from zero). A value whose 5 decimals are all zero is
 // written as a whole number; others with exactly 5 decimals. Throws
-// std::range_error for a value that is not finite.
+// TEngineFailure for a value that is not finite.
 std::string FormatArithmeticResult(double value, char decimalSeparator);
 
 // Keeps only the decimal separator, "+", "-", digits, "E" and "e", then trims.

@@ -8,6 +8,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "engine/Failure.h"
 #include "engine/Messages.h"
 #include "engine/Strings.h"
 #include "engine/TPBaseTag.h"
@@ -30,9 +31,8 @@ constexpr std::array<std::string_view, 25> ReservedWords = {
     "is", "isnot", "gt", "not", "and", "or", "eq", "neq", "lt", "gte", "lte", "+", "-",
     "*",  "/",     "\\", "mod", "^",   "&",  "contains", "yes", "no", "xor", "true", "false"};
 
-// Raised by an operator that cannot produce a value (overflow, a power without a
-// real value, an integer quotient out of range); it ends the operator pass.
-struct TOperatorFailure {};
+// An operator that cannot produce a value (overflow, a power without a real value,
+// an integer quotient out of range) raises TEngineFailure; it ends the operator pass.
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -109,7 +109,7 @@ std::string Arithmetic(TClause& clause, std::string_view word) {
     const long double power = std::pow(static_cast<long double>(*a), static_cast<long double>(*b));
     // A negative base with a fractional exponent has no real value; a zero base
     // with a negative exponent and overflows have no finite one.
-    if (!std::isfinite(power) || std::fabs(power) > std::numeric_limits<double>::max()) throw TOperatorFailure{};
+    if (!std::isfinite(power) || std::fabs(power) > std::numeric_limits<double>::max()) throw TEngineFailure();
     value = static_cast<double>(power);
   } else if (word == "*") {
     value = *a * *b;
@@ -125,19 +125,19 @@ std::string Arithmetic(TClause& clause, std::string_view word) {
     const double quotient = RoundHalfEven(*a / *b);
     if (!std::isfinite(quotient) || quotient < std::numeric_limits<std::int32_t>::min() ||
         quotient > std::numeric_limits<std::int32_t>::max())
-      throw TOperatorFailure{};
+      throw TEngineFailure();
     return std::to_string(static_cast<std::int32_t>(quotient));
   } else {  // mod
     const double x = RoundHalfEven(*a);
     const double y = RoundHalfEven(*b);
-    if (!InInt64Range(x) || !InInt64Range(y)) throw TOperatorFailure{};
+    if (!InInt64Range(x) || !InInt64Range(y)) throw TEngineFailure();
     const auto dividend = static_cast<std::int64_t>(x);
     const auto divisor = static_cast<std::int64_t>(y);
     // A divisor of -1 always leaves 0 (and would overflow for the smallest dividend).
     if (divisor == 0 || divisor == -1) return "0";
     return std::to_string(dividend % divisor);  // truncated: the sign is the dividend's
   }
-  if (!std::isfinite(value)) throw TOperatorFailure{};
+  if (!std::isfinite(value)) throw TEngineFailure();
   return FormatArithmeticResult(value, sep);
 }
 
@@ -171,7 +171,7 @@ std::string ApplyOperator(TClause& clause, std::string_view word) {
   if (word == "^" || word == "*" || word == "/" || word == "\\" || word == "mod" || word == "+" || word == "-")
     return Arithmetic(clause, word);
   if (word == "&") {
-    if (left.size() + right.size() > clause.Engine.MaxValueLength) throw std::length_error("value too long");
+    if (left.size() + right.size() > clause.Engine.MaxValueLength) throw TEngineFailure("value too long");
     return left + right;
   }
   if (word == "eq") return TruthText(left == right);
@@ -330,7 +330,7 @@ std::string FormatGeneral(double value, char decimalSeparator) {
 }
 
 std::string FormatArithmeticResult(double value, char decimalSeparator) {
-  if (!std::isfinite(value)) throw std::range_error("arithmetic result is not finite");
+  if (!std::isfinite(value)) throw TEngineFailure("arithmetic result is not finite");
   if (value == 0) return "0";
   TDecimal d = ToDecimal15(value);
 
@@ -476,7 +476,7 @@ std::string TClause::GetResult() {
     ResolveElementValues(*this);
     result = StripQuotes(Elements.Count() <= 1 ? Elements[0].Text : EvaluateOperators());
     Engine.Charge(4 * static_cast<long long>(result.size()));  // a value is copied a few times
-    if (result.size() > Engine.MaxValueLength) throw std::length_error("value too long");
+    if (result.size() > Engine.MaxValueLength) throw TEngineFailure("value too long");
   } catch (...) {
     if (Tokens_ != nullptr) listText = Tokens_->Elements.Text();
     Engine.ReportError(messages::ClauseResults(listText, Elements.Count()));

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Failure.h"
 #include "engine/Strings.h"
 #include "engine/TPBaseTag.h"
 #include "engine/clause/TClause.h"
@@ -60,7 +61,7 @@ struct TDateParts {
 
 // The calendar parts of a day count; the day must lie in the years 1 to 9999.
 TDateParts FromDayCount(std::int64_t day) {
-  if (day < kFirstDay || day > kLastDay) throw std::range_error("date out of range");
+  if (day < kFirstDay || day > kLastDay) throw TEngineFailure("date out of range");
   TDateParts p;
   p.Day = day;
   const std::int64_t z = day + kEpoch + 719468;
@@ -88,7 +89,7 @@ double Combine(std::int64_t day, std::int64_t millisecond) {
 // The parts of a date value, to the millisecond.
 TDateParts Decode(double value) {
   if (!std::isfinite(value) || value < static_cast<double>(kFirstDay) - 1 || value > static_cast<double>(kLastDay) + 1)
-    throw std::range_error("date out of range");
+    throw TEngineFailure("date out of range");
   const double whole = std::trunc(value);
   std::int64_t ms = std::llround(std::fabs(value - whole) * static_cast<double>(kMsPerDay));
   if (ms >= kMsPerDay) ms = kMsPerDay - 1;
@@ -533,7 +534,7 @@ std::int64_t AddMonths(const TDateParts& p, std::int64_t months) {
   const std::int64_t index = static_cast<std::int64_t>(p.Year) * 12 + (p.Month - 1) + months;
   const std::int64_t year = index >= 0 ? index / 12 : (index - 11) / 12;
   const int month = static_cast<int>(index - year * 12) + 1;
-  if (year < 1 || year > 9999) throw std::range_error("date out of range");
+  if (year < 1 || year > 9999) throw TEngineFailure("date out of range");
   return DayCount(year, month, std::min(p.DayOfMonth, DaysInMonth(year, month)));
 }
 
@@ -598,7 +599,7 @@ void Fn_dateformat(TClause& caller, TClause& arguments, std::string& result) {
     const std::string mask = Argument(arguments, 2);
     if (dateText.empty()) return std::string();
     const std::optional<double> date = ReadDateValue(dateText, TReading::DateTime, caller.Engine);
-    if (!date) throw TFunctionFailure{};
+    if (!date) throw TEngineFailure();
     return WriteDate(caller.Engine.Regional, Decode(*date), mask);
   });
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Failure.h"
 #include "engine/Strings.h"
 #include "engine/TPBaseTag.h"
 #include "engine/clause/TClause.h"
@@ -20,7 +21,7 @@ namespace vantrel {
 namespace {
 
 TPBaseTag& Owner(TClause& caller) {
-  if (caller.OwnerTag == nullptr) throw std::runtime_error("The clause has no owner tag");
+  if (caller.OwnerTag == nullptr) throw TEngineFailure("The clause has no owner tag");
   return *caller.OwnerTag;
 }
 
@@ -129,7 +130,7 @@ void Fn_filecopy(TClause&, TClause& arguments, std::string& result) {
   const std::string source = Argument(arguments, 1);
   const std::string destination = Argument(arguments, 2);
   std::string error;
-  if (!platform::CopyFile(source, destination, error)) throw std::runtime_error(error);
+  if (!platform::CopyFile(source, destination, error)) throw TEngineFailure(error);
   result = "true";
 }
 

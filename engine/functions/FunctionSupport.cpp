@@ -6,6 +6,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "engine/Failure.h"
 #include "engine/Strings.h"
 #include "engine/TPBaseTag.h"
 #include "engine/clause/ClauseSupport.h"
@@ -20,7 +21,7 @@ bool HasArgument(const TClause& arguments, std::size_t n) {
 }
 
 std::string RawArgument(const TClause& arguments, std::size_t n) {
-  if (!HasArgument(arguments, n)) throw std::out_of_range("List index out of bounds (" + std::to_string(n) + ")");
+  if (!HasArgument(arguments, n)) throw TEngineFailure("List index out of bounds (" + std::to_string(n) + ")");
   return arguments.Elements[2 * (n - 1)].Text;
 }
 
@@ -146,19 +147,19 @@ std::optional<double> ReadRealNumber(std::string_view text, const platform::Regi
 
 std::int32_t WholeArgument(const TClause& arguments, std::size_t n) {
   const std::optional<std::int32_t> value = ReadWholeNumber(Argument(arguments, n));
-  if (!value) throw TFunctionFailure{};
+  if (!value) throw TEngineFailure();
   return *value;
 }
 
 std::int32_t RoundedArgument(const TClause& caller, const TClause& arguments, std::size_t n) {
   const std::optional<std::int32_t> value = ReadRoundedNumber(Argument(arguments, n), caller.Engine.Regional);
-  if (!value) throw TFunctionFailure{};
+  if (!value) throw TEngineFailure();
   return *value;
 }
 
 double RealArgument(const TClause& caller, const TClause& arguments, std::size_t n) {
   const std::optional<double> value = ReadRealNumber(Argument(arguments, n), caller.Engine.Regional);
-  if (!value) throw TFunctionFailure{};
+  if (!value) throw TEngineFailure();
   return *value;
 }
 

@@ -26,9 +26,9 @@ class TClause;
 std::size_t ArgumentCount(const TClause& arguments);
 // Whether argument n is present: more than 2(n-1) entries.
 bool HasArgument(const TClause& arguments, std::size_t n);
-// The entry of argument n as prepared; throws std::out_of_range when it is missing.
+// The entry of argument n as prepared; throws also when it is missing.
 std::string RawArgument(const TClause& arguments, std::size_t n);
-// Argument n through StripQuotes; throws std::out_of_range when it is missing.
+// Argument n through StripQuotes; throws also when it is missing.
 std::string Argument(const TClause& arguments, std::size_t n);
 // The argument list text of the reports: every entry followed by CR LF.
 std::string ArgumentListText(const TClause& arguments);
@@ -64,15 +64,14 @@ std::optional<double> ReadRealNumber(std::string_view text, const platform::Regi
 
 // ---- Failure path of the built-ins ----
 
-// Raised inside a built-in to take its failure path.
-struct TFunctionFailure {};
+// A built-in takes its failure path by raising TEngineFailure (engine/Failure.h).
 
 // Hands a composed message to the engine's error hook.
 void ReportFunctionMessage(const TClause& caller, const std::string& message);
 
 // Argument n read by one of the number readings (the caller's regional settings
-// for the rounded and real ones); TFunctionFailure when it does not read,
-// std::out_of_range when it is missing.
+// for the rounded and real ones); TEngineFailure when it does not read,
+// also when it is missing.
 std::int32_t WholeArgument(const TClause& arguments, std::size_t n);
 std::int32_t RoundedArgument(const TClause& caller, const TClause& arguments, std::size_t n);
 double RealArgument(const TClause& caller, const TClause& arguments, std::size_t n);

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Failure.h"
 #include "engine/Strings.h"
 #include "engine/TPBaseTag.h"
 #include "engine/clause/TClause.h"
@@ -26,10 +27,10 @@ std::string DelimiterArgument(const TClause& arguments, std::size_t n) {
   return HasArgument(arguments, n) ? Argument(arguments, n) : std::string(",");
 }
 
-// The items of the variable that name names; TFunctionFailure when there is no list.
+// The items of the variable that name names; TEngineFailure when there is no list.
 TItems Items(TClause& caller, const std::string& name, std::string_view delimiter) {
   std::optional<TItems> items = caller.SplitList(name, delimiter);
-  if (!items) throw TFunctionFailure{};
+  if (!items) throw TEngineFailure();
   return std::move(*items);
 }
 
@@ -48,7 +49,7 @@ void RunItemChange(TClause& caller, TClause& arguments, std::string& result, std
     const std::string value = withValue ? Argument(arguments, 3) : std::string();
     const std::string delimiter = DelimiterArgument(arguments, withValue ? 4 : 3);
     TItems items = Items(caller, name, delimiter);
-    if (position < 1) throw TFunctionFailure{};
+    if (position < 1) throw TEngineFailure();
     if (static_cast<std::size_t>(position) <= items.size()) {
       const auto at = items.begin() + (position - 1);
       switch (change) {
@@ -135,7 +136,7 @@ void Fn_listgetat(TClause& caller, TClause& arguments, std::string& result) {
         delimiter = DelimiterArgument(arguments, 3);
         const std::int32_t position = WholeArgument(arguments, 2);
         const TItems items = Items(caller, name, delimiter);
-        if (position < 1 || static_cast<std::size_t>(position) > items.size()) throw TFunctionFailure{};
+        if (position < 1 || static_cast<std::size_t>(position) > items.size()) throw TEngineFailure();
         return items[static_cast<std::size_t>(position) - 1];
       },
       [&] { return "Fn: ListGetAt( list: " + name + ", Pos: " + positionText + ", Delim: " + delimiter + ")"; });
@@ -176,7 +177,7 @@ void Fn_listappend(TClause& caller, TClause& arguments, std::string& result) {
     const std::string value = StripQuotes(Argument(arguments, 2));
     std::string delimiter = HasArgument(arguments, 3) ? Argument(arguments, 3) : std::string();
     if (delimiter.empty()) delimiter = ",";
-    if (caller.OwnerTag == nullptr) throw TFunctionFailure{};
+    if (caller.OwnerTag == nullptr) throw TEngineFailure();
     const std::string list = caller.OwnerTag->GetValue(name, false);
     return list.empty() ? value : list + delimiter + value;
   });

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Failure.h"
 #include "engine/Strings.h"
 #include "engine/TPBaseTag.h"
 #include "engine/clause/ClauseSupport.h"
@@ -39,7 +40,7 @@ double RoundHalfToEven(double x) {
 // A whole value in decimal; values outside the signed 64-bit range are a failure.
 std::string WholeText(double whole) {
   if (!std::isfinite(whole) || whole < -9223372036854775808.0 || whole >= 9223372036854775808.0)
-    throw TFunctionFailure{};
+    throw TEngineFailure();
   return std::to_string(static_cast<std::int64_t>(whole));
 }
 
@@ -209,7 +210,7 @@ std::string NumberFormat(TClause& caller, TClause& arguments) {
   const char decimal = regional.DecimalSeparator;
   const std::string cleaned = CleanNumber(number, decimal);
   const std::optional<double> read = ReadRealNumber(cleaned, regional);
-  if (!read) throw TFunctionFailure{};
+  if (!read) throw TEngineFailure();
   const long double value = ExtendedValue(cleaned, decimal, *read);
   // 18 significant digits cannot show a whole part of 19 digits or more: such
   // values are written in the general number format.
@@ -278,7 +279,7 @@ void Fn_mod(TClause& caller, TClause& arguments, std::string& result) {
   RunBuiltIn(caller, arguments, result, "Mod", kError, [&] {
     const std::int64_t dividend = RoundedArgument(caller, arguments, 1);
     const std::int64_t divisor = RoundedArgument(caller, arguments, 2);
-    if (divisor == 0) throw TFunctionFailure{};
+    if (divisor == 0) throw TEngineFailure();
     return std::to_string(dividend % divisor);  // truncated: the sign is the dividend's
   });
 }
@@ -286,7 +287,7 @@ void Fn_mod(TClause& caller, TClause& arguments, std::string& result) {
 void Fn_sqr(TClause& caller, TClause& arguments, std::string& result) {
   RunBuiltIn(caller, arguments, result, "sqr", kError, [&] {
     const double value = RealArgument(caller, arguments, 1);
-    if (value < 0) throw TFunctionFailure{};
+    if (value < 0) throw TEngineFailure();
     return FormatGeneral(std::sqrt(value), caller.Engine.Regional.DecimalSeparator);
   });
 }
@@ -299,7 +300,7 @@ void Fn_randrange(TClause& caller, TClause& arguments, std::string& result) {
     high = RealArgument(caller, arguments, 2);
   } catch (...) {
     // A number that cannot be read reports under the function's own name.
-    RunBuiltIn(caller, arguments, result, "randrange", kError, []() -> std::string { throw TFunctionFailure{}; });
+    RunBuiltIn(caller, arguments, result, "randrange", kError, []() -> std::string { throw TEngineFailure(); });
     return;
   }
   RunBuiltIn(caller, arguments, result, "randange", kError, [&] {
@@ -316,7 +317,7 @@ void Fn_iswhole(TClause& caller, TClause& arguments, std::string& result) {
   RunBuiltIn(caller, arguments, result, "iswhole", kError, [&] {
     const std::string value = caller.ResolveOperand(Argument(arguments, 1));
     const std::optional<double> number = ReadRealNumber(value, caller.Engine.Regional);
-    if (!number) throw TFunctionFailure{};
+    if (!number) throw TEngineFailure();
     const double magnitude = std::fabs(*number);
     return std::string(magnitude > std::trunc(magnitude) ? "false" : "true");
   });

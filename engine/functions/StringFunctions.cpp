@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Failure.h"
 #include "engine/Strings.h"
 #include "engine/TPBaseTag.h"
 #include "engine/clause/TClause.h"
@@ -433,7 +434,7 @@ void Fn_concat(TClause& caller, TClause& arguments, std::string& result) {
       caller, result, kError,
       [&] {
         TMyStringList& items = arguments.Elements;
-        if (items.Count() == 0) throw TFunctionFailure{};
+        if (items.Count() == 0) throw TEngineFailure();
         std::string text = StripQuotes(items[0].Text);
         for (size_t i = 1; i < items.Count(); ++i) text += StripQuotes(items[i].Text);
         while (items.Count() > 0) items.Delete(items.Count() - 1);
@@ -468,7 +469,7 @@ void Fn_fullupc(TClause& caller, TClause& arguments, std::string& result) {
     // even positions; the check digit tops the sum up to a multiple of ten.
     int sum = 0;
     for (size_t i = 0; i < digits.size(); ++i) {
-      if (!IsDigit(digits[i])) throw TFunctionFailure{};
+      if (!IsDigit(digits[i])) throw TEngineFailure();
       const int digit = digits[i] - '0';
       sum += i % 2 == 0 ? 3 * digit : digit;
     }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Failure.h"
 #include "engine/Messages.h"
 #include "engine/Strings.h"
 
@@ -23,7 +24,7 @@ int ToInteger(const std::string& text) {
   if (!t.empty() && t[0] == '+') ++first;
   auto [end, error] = std::from_chars(first, t.data() + t.size(), value);
   if (t.empty() || error != std::errc() || end != t.data() + t.size())
-    throw std::invalid_argument("'" + text + "' is not a valid integer value");
+    throw TEngineFailure("'" + text + "' is not a valid integer value");
   return value;
 }
 
