@@ -22,6 +22,16 @@ inline std::string InQuery(std::string_view what, std::string_view query, std::s
   return std::string(what) + "  In Query: " + std::string(query) + std::string(detail);
 }
 
+// A built-in that failed: its label and the text of its argument list.
+inline std::string Function(std::string_view label, std::string_view argumentList) {
+  return "Fn: " + std::string(label) + "(" + std::string(argumentList) + ")";
+}
+
+// A built-in that failed, with what its arguments were read as.
+inline std::string FunctionCalledAs(std::string_view label, std::string_view argumentList, std::string_view calledAs) {
+  return Function(label, argumentList) + " called as (" + std::string(calledAs) + ")";
+}
+
 inline std::string GetVariable(std::string_view name) {
   return "Get Variable Error: Variable = " + std::string(name);
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/Failure.h"
+#include "engine/Messages.h"
 #include "engine/Strings.h"
 #include "engine/TPBaseTag.h"
 #include "engine/clause/TClause.h"
@@ -569,8 +570,8 @@ void Fn_dateadd(TClause& caller, TClause& arguments, std::string& result) {
   if (part.empty() || amountText.empty()) return;
   auto fail = [&] {
     result = kError;
-    ReportFunctionMessage(caller, "Fn: dateadd(" + ArgumentListText(arguments) + ") called as (" + part + "," +
-                                      amountText + ")");
+    ReportFunctionMessage(caller,
+                          messages::FunctionCalledAs("dateadd", ArgumentListText(arguments), part + "," + amountText));
   };
   const std::optional<std::int32_t> amount = ReadWholeNumber(amountText);
   if (!amount) return fail();

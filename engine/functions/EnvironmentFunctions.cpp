@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/Failure.h"
+#include "engine/Messages.h"
 #include "engine/Strings.h"
 #include "engine/TPBaseTag.h"
 #include "engine/clause/TClause.h"
@@ -170,7 +171,7 @@ void Fn_parameterexists(TClause& caller, TClause& arguments, std::string& result
   RunBuiltInReporting(
       caller, result, "ERROR",
       [&]() -> std::string { return Owner(caller).IsParamDefined(Argument(arguments, 1)); },
-      [] { return std::string("Fn: ParameterExists()"); });
+      [] { return messages::Function("ParameterExists", ""); });
 }
 
 // Deletes scope.name. With the indicator "true" (the default, any letter case) the

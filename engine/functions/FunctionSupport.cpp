@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "engine/Failure.h"
+#include "engine/Messages.h"
 #include "engine/Strings.h"
 #include "engine/TPBaseTag.h"
 #include "engine/clause/ClauseSupport.h"
@@ -30,12 +31,7 @@ std::string Argument(const TClause& arguments, std::size_t n) { return StripQuot
 std::string ArgumentListText(const TClause& arguments) { return arguments.Elements.Text(); }
 
 void ReportFunctionError(const TClause& caller, std::string_view label, std::string_view listText) {
-  std::string message = "Fn: ";
-  message += label;
-  message += '(';
-  message += listText;
-  message += ')';
-  caller.Engine.ReportError(message);
+  caller.Engine.ReportError(messages::Function(label, listText));
 }
 
 void ReportFunctionError(const TClause& caller, std::string_view label, const TClause& arguments) {

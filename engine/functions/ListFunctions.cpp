@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Failure.h"
+#include "engine/Messages.h"
 #include "engine/Strings.h"
 #include "engine/TPBaseTag.h"
 #include "engine/clause/TClause.h"
@@ -139,7 +140,9 @@ void Fn_listgetat(TClause& caller, TClause& arguments, std::string& result) {
         if (position < 1 || static_cast<std::size_t>(position) > items.size()) throw TEngineFailure();
         return items[static_cast<std::size_t>(position) - 1];
       },
-      [&] { return "Fn: ListGetAt( list: " + name + ", Pos: " + positionText + ", Delim: " + delimiter + ")"; });
+      [&] {
+        return messages::Function("ListGetAt", " list: " + name + ", Pos: " + positionText + ", Delim: " + delimiter);
+      });
 }
 
 void Fn_listsetat(TClause& caller, TClause& arguments, std::string& result) {

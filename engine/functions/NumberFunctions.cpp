@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "engine/Failure.h"
+#include "engine/Messages.h"
 #include "engine/Strings.h"
 #include "engine/TPBaseTag.h"
 #include "engine/clause/ClauseSupport.h"
@@ -46,7 +47,7 @@ std::string WholeText(double whole) {
 
 // The message of asint and ceiling: the argument list and the argument as read.
 std::string CalledAsReport(std::string_view label, const TClause& arguments, const std::string& argument) {
-  return "Fn: " + std::string(label) + "(" + ArgumentListText(arguments) + ") called as (" + argument + ")";
+  return messages::FunctionCalledAs(label, ArgumentListText(arguments), argument);
 }
 
 // asint and int: the rounded reading in decimal.

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/Failure.h"
+#include "engine/Messages.h"
 #include "engine/Strings.h"
 #include "engine/TPBaseTag.h"
 #include "engine/clause/TClause.h"
@@ -140,8 +141,7 @@ void RunCompare(TClause& caller, TClause& arguments, std::string& result, std::s
         return same ? "true" : "false";
       },
       [&] {
-        return "Fn: " + std::string(label) + "(" + ArgumentListText(arguments) + ") called as (" + first + ", " +
-               second + ")";
+        return messages::FunctionCalledAs(label, ArgumentListText(arguments), first + ", " + second);
       });
 }
 
@@ -440,7 +440,7 @@ void Fn_concat(TClause& caller, TClause& arguments, std::string& result) {
         while (items.Count() > 0) items.Delete(items.Count() - 1);
         return text;
       },
-      [&] { return "Fn: concat(" + StripQuotes(listText) + ")"; });
+      [&] { return messages::Function("concat", StripQuotes(listText)); });
 }
 
 void Fn_gettoken(TClause& caller, TClause& arguments, std::string& result) {
