@@ -28,6 +28,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
 #include "PageFixture.h"
+#include "TestFiles.h"
 
 namespace vantrel {
 namespace {
@@ -61,15 +62,8 @@ class TemporaryAppFolder {
   TemporaryAppFolder(const TemporaryAppFolder&) = delete;
   TemporaryAppFolder& operator=(const TemporaryAppFolder&) = delete;
 
-  static void Write(const fs::path& file, const std::string& text) {
-    std::ofstream(file, std::ios::binary) << text;
-  }
-  static std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  static void Write(const fs::path& file, const std::string& text) { testing::WriteTestFile(file, text); }
+  static std::string Read(const fs::path& file) { return testing::ReadTestFile(file); }
 
   fs::path appDir;
 

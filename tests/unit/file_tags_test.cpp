@@ -20,6 +20,7 @@
 #include "engine/QueryList.h"
 #include "engine/TPBaseTag.h"
 #include "engine/TStringList.h"
+#include "TestFiles.h"
 
 namespace vantrel {
 namespace {
@@ -68,15 +69,8 @@ class FileTagsOnFullDisk : public ::testing::Test {
     if (!folder_.empty()) fs::remove_all(folder_, ec);
   }
 
-  static void Write(const fs::path& file, const std::string& text) {
-    std::ofstream(file, std::ios::binary) << text;
-  }
-  static std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  static void Write(const fs::path& file, const std::string& text) { testing::WriteTestFile(file, text); }
+  static std::string Read(const fs::path& file) { return testing::ReadTestFile(file); }
 
   std::vector<std::string> Temporaries() const {
     std::vector<std::string> found;
