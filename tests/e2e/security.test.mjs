@@ -9,7 +9,6 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import net from 'node:net';
-import os from 'node:os';
 import path from 'node:path';
 import {
   copyFixture, expectText, launchBrowser, openShell, request, startServer, stopServer, vantrel,
