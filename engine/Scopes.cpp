@@ -58,6 +58,35 @@ std::string TPBaseTag::GetValue(std::string_view Name, bool Quoted) {
 
 bool TPBaseTag::IsDefined(std::string_view Name) { return LookupIsDefined(Name, Engine->CurrentRow.get()); }
 
+std::string PlainVariableName(std::string_view Name) {
+  if (Name.empty()) return std::string();
+  for (char c : Name)
+    if (static_cast<unsigned char>(c) <= ' ' || c == '.' || c == '(' || c == '#' || c == '"' || c == '\'')
+      return std::string();
+  return LowerCase(Name);
+}
+
+// Pages, fragments, output and loop tags answer names themselves (GetValue and
+// IsDefined through LookupValue and LookupIsDefined); every other tag hands them to
+// its parent, and a tag without a parent knows none. For a plain name LookupValue
+// and LookupIsDefined read only the row list and the page variables.
+bool TPBaseTag::LookupPlainName(std::string_view lower, std::string& value, bool& defined) {
+  TPBaseTag* t = this;
+  while (t != nullptr && t->Kind != kPage && t->Kind != kOutput && t->Kind != kLoop) t = t->Parent;
+  value.clear();
+  defined = false;
+  if (t == nullptr) return true;
+  if (t->LocalVariables == nullptr) return false;
+  const TStringList* row = t->NameRow();
+  const int i = row != nullptr ? row->IndexOfName(lower) : -1;
+  defined = i >= 0 || t->LocalVariables->HasName(lower);
+  if (!defined) return true;
+  if (i >= 0) value = (*row)[static_cast<size_t>(i)].Value;
+  // A column of the row hides a page variable unless its value is empty.
+  if (value.empty()) value = t->LocalVariables->Value(lower);
+  return true;
+}
+
 std::string TPBaseTag::ParentGetValue(std::string_view Name, bool Quoted) {
   try {
     return Parent != nullptr ? Parent->GetValue(Name, Quoted) : std::string();

@@ -105,6 +105,11 @@ class TPBaseTag {
   // The value of a variable, a column or a clause; the empty text when nothing is found.
   virtual std::string GetValue(std::string_view Name, bool Quoted);
   virtual bool IsDefined(std::string_view Name);
+  // Speed: IsDefined and GetValue of a plain variable name (see PlainVariableName,
+  // lower-cased) in one lookup, following the same tags to the same lists. False
+  // when this lookup cannot answer for them (a tag without page variables): the
+  // caller then asks IsDefined and GetValue.
+  bool LookupPlainName(std::string_view lower, std::string& value, bool& defined);
 
   void SetVariable(std::string_view Name, std::string_view Value);
   bool DeleteVariable(std::string_view Name);
@@ -160,6 +165,9 @@ class TPBaseTag {
   // The first three steps of most tags' Render: render the attribute fragment,
   // split it and evaluate it. False when the tag has no attribute fragment.
   bool PrepareAttributes();
+  // The row list that stands in front of the page variables for the names this
+  // tag answers: the current row; a loop's own row for a loop tag.
+  virtual const TStringList* NameRow() const { return Engine->CurrentRow.get(); }
   // The name lookup of pages, fragments and output tags; rowList stands in front of
   // the page variables (the current row, or a loop's row).
   std::string LookupValue(std::string_view Name, bool Quoted, const TStringList* rowList);
@@ -186,5 +194,10 @@ class TPBaseTag {
 // Removes blanks and control characters at both ends, then the runs of single
 // quotes at both ends, then the runs of double quotes. Never fails.
 std::string StripQuotes(std::string_view Text);
+
+// The name lower-cased when GetValue and IsDefined read it as a page variable or a
+// column of the row as it stands: not empty, and without ".", "(", "#", quotes,
+// blanks or control characters. The empty text for any other name.
+std::string PlainVariableName(std::string_view Name);
 
 }  // namespace vantrel

@@ -3,6 +3,7 @@
 // replaces the calls, groups and names of an element list by their values.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,10 @@ std::string FilterNumber(std::string_view text, char decimalSeparator);
 // literal, not a reserved word or function name, not only digits and blanks, and
 // without blanks.
 bool IsNameOrSignedNumber(std::string_view text);
+
+// The bit of OperatorOrder's word that text is (without regard to the case of A
+// to Z; bit k for the k-th word), or 0 for any other text.
+std::uint32_t OperatorWordBits(std::string_view text);
 
 // Replaces every call, group and name of the clause's elements by its value in
 // double quotes. Failures propagate to the caller.

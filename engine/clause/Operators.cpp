@@ -94,8 +94,52 @@ double RoundHalfEven(double x) {
 
 bool InInt64Range(double x) { return x >= -9223372036854775808.0 && x < 9223372036854775808.0; }
 
+// A whole number of at most 15 digits with an optional "-" and nothing else: a text
+// that every reading of the operator pass takes as it stands, and whose value a
+// double holds exactly.
+bool ReadPlainInteger(std::string_view text, std::int64_t& value) {
+  size_t p = !text.empty() && text[0] == '-' ? 1 : 0;
+  const size_t digits = text.size() - p;
+  if (digits == 0 || digits > 15) return false;
+  std::int64_t v = 0;
+  for (; p < text.size(); ++p) {
+    if (!IsDigit(text[p])) return false;
+    v = v * 10 + (text[p] - '0');
+  }
+  value = text[0] == '-' ? -v : v;
+  return true;
+}
+
+// Speed: "*", "+", "-" and "mod" on two plain whole numbers, computed as integers.
+// The result is written as the general route writes it (a whole result below 10^15
+// in full, without decimals); false leaves the operator to the general route.
+bool WholeArithmetic(std::int64_t a, std::int64_t b, std::string_view word, std::string& result) {
+  constexpr std::int64_t kLimit = 1000000000000000;  // 10^15
+  std::int64_t r;
+  if (word == "+") {
+    r = a + b;
+  } else if (word == "-") {
+    r = a - b;
+  } else if (word == "*") {
+    if (__builtin_mul_overflow(a, b, &r)) return false;
+  } else if (word == "mod") {
+    // A divisor of -1 always leaves 0; the sign is the dividend's.
+    r = b == 0 || b == -1 ? 0 : a % b;
+  } else {
+    return false;
+  }
+  if (r <= -kLimit || r >= kLimit) return false;
+  result = std::to_string(r);
+  return true;
+}
+
 // "^", "*", "/", "\", "mod", "+" and "-" on the clause's two operands.
 std::string Arithmetic(TClause& clause, std::string_view word) {
+  std::int64_t wholeLeft = 0, wholeRight = 0;
+  if (ReadPlainInteger(clause.LeftOperand, wholeLeft) && ReadPlainInteger(clause.RightOperand, wholeRight)) {
+    std::string result;
+    if (WholeArithmetic(wholeLeft, wholeRight, word, result)) return result;
+  }
   const char sep = clause.Engine.Regional.DecimalSeparator;
   const std::string left = FilterNumber(clause.LeftOperand, sep);
   const std::string right = FilterNumber(clause.RightOperand, sep);
@@ -185,64 +229,84 @@ std::string ApplyOperator(TClause& clause, std::string_view word) {
   return TruthText(IsTrue(left) != IsTrue(right));  // xor
 }
 
+// The text without blanks and control characters at its ends, then without the runs
+// of single and then double quotes at its ends (StripQuotes), written into target
+// (speed: the operands keep their buffers from one operator to the next).
+void AssignStripped(std::string& target, std::string_view text) {
+  size_t b = 0, e = text.size();
+  while (e > 0 && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
+  while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
+  for (char q : {'\'', '"'}) {
+    while (b < e && text[b] == q) ++b;
+    while (e > b && text[e - 1] == q) --e;
+  }
+  target.assign(text.data() + b, e - b);
+}
+
 // Applies every occurrence of one operator word, leftmost first: the operator
 // element takes the result and its neighbours go ("not" takes only the element
 // after it). The result is examined again, because a concatenation can produce the
-// very word being applied. The list is rebuilt in one pass so that long clauses
-// stay linear; on a failure it is left as far as it was reduced.
+// very word being applied. The list is compacted in place in one pass (the first
+// `kept` entries are the reduced list so far) so that long clauses stay linear; on
+// a failure it is left as far as it was reduced.
 void ApplyWord(TClause& clause, std::string_view word) {
-  TMyStringList& in = clause.Elements;
-  const size_t n = in.Count();
+  TMyStringList& list = clause.Elements;
+  const size_t n = list.Count();
   bool present = false;
-  for (size_t i = 0; i < n && !present; ++i) present = SameWord(in[i].Text, word);
+  for (size_t i = 0; i < n && !present; ++i) present = SameWord(list[i].Text, word);
   if (!present) return;
 
   const bool unary = word == "not";
-  TMyStringList out;
+  size_t kept = 0;
   size_t i = 0;
   try {
     while (i < n) {
-      TMyStringList::Item& current = in[i];
-      if (!SameWord(current.Text, word)) {
-        out.Add(std::move(current.Text), std::move(current.Clause));
+      if (!SameWord(list[i].Text, word)) {
+        if (kept != i) list[kept] = std::move(list[i]);
+        ++kept;
         ++i;
         continue;
       }
       const bool hasRight = i + 1 < n;
-      const std::string next = hasRight ? in[i + 1].Text : std::string();
+      const std::string_view next = hasRight ? std::string_view(list[i + 1].Text) : std::string_view();
       if (unary) {
-        clause.LeftOperand = StripQuotes(next);
+        AssignStripped(clause.LeftOperand, next);
       } else {
-        clause.LeftOperand = out.Count() > 0 ? StripQuotes(out[out.Count() - 1].Text) : std::string();
-        clause.RightOperand = StripQuotes(next);
+        if (kept > 0)
+          AssignStripped(clause.LeftOperand, list[kept - 1].Text);
+        else
+          clause.LeftOperand.clear();
+        AssignStripped(clause.RightOperand, next);
       }
-      current.Text = ApplyOperator(clause, word);
+      std::string result = ApplyOperator(clause, word);
       clause.Engine.Charge(TEngine::kTagWork + 2 * static_cast<long long>(clause.LeftOperand.size() +
                                                                           clause.RightOperand.size()));
-      if (!unary && out.Count() > 0) out.Delete(out.Count() - 1);
+      if (!unary && kept > 0) --kept;
       if (hasRight) {
-        in[i + 1] = std::move(current);  // the result takes the place of its right operand
+        // The result takes the place of its right operand.
+        list[i + 1].Text = std::move(result);
+        list[i + 1].Clause = std::move(list[i].Clause);
         ++i;
+      } else {
+        list[i].Text = std::move(result);
       }
     }
   } catch (...) {
-    for (; i < n; ++i) out.Add(std::move(in[i].Text), std::move(in[i].Clause));
-    in = std::move(out);
+    for (; i < n; ++i) {
+      if (kept != i) list[kept] = std::move(list[i]);
+      ++kept;
+    }
+    list.Truncate(kept);
     throw;
   }
-  in = std::move(out);
+  list.Truncate(kept);
 }
 
 // Speed: which words of OperatorOrder occur in the element list, one bit per word,
 // found in one pass so that the operator pass skips the words that are absent.
 std::uint32_t PresentWords(const TMyStringList& elements) {
   std::uint32_t present = 0;
-  for (size_t i = 0; i < elements.Count(); ++i) {
-    const std::string& text = elements[i].Text;
-    if (text.empty() || text.size() > 8) continue;
-    for (size_t k = 0; k < OperatorOrder.size(); ++k)
-      if (SameWord(text, OperatorOrder[k])) present |= std::uint32_t{1} << k;
-  }
+  for (size_t i = 0; i < elements.Count(); ++i) present |= OperatorWordBits(elements[i].Text);
   return present;
 }
 
@@ -385,6 +449,14 @@ std::string FilterNumber(std::string_view text, char decimalSeparator) {
   return Trim(kept);
 }
 
+std::uint32_t OperatorWordBits(std::string_view text) {
+  // Speed: a value in quotes or a number is never a word; the longest word has 8 letters.
+  if (text.empty() || text.size() > 8 || text[0] == '"' || IsDigit(text[0])) return 0;
+  for (size_t k = 0; k < OperatorOrder.size(); ++k)
+    if (SameWord(text, OperatorOrder[k])) return std::uint32_t{1} << k;
+  return 0;
+}
+
 bool IsReservedWord(std::string_view word) {
   // Speed: compared in place; SameWord lowers A to Z as LowerCase does.
   for (std::string_view reserved : ReservedWords)
@@ -430,6 +502,20 @@ std::string TClause::ResolveOperand(std::string_view text) {
   return result;
 }
 
+void TClause::CleanResultInPlace(std::string& text) {
+  // Speed: every pattern begins with "%" or "#"; without them only the trim is left.
+  if (text.find_first_of("%#") != std::string::npos) {
+    text = CleanResult(text);
+    return;
+  }
+  size_t e = text.size();
+  while (e > 0 && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
+  size_t b = 0;
+  while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
+  text.resize(e);
+  text.erase(0, b);
+}
+
 std::string TClause::CleanResult(std::string_view text) {
   std::string s(text);
   for (std::string_view pattern : {"%0D", "%0A", "#$D", "#$A"}) {
@@ -444,12 +530,13 @@ std::string TClause::CleanResult(std::string_view text) {
   return Trim(s);
 }
 
-std::string TClause::EvaluateOperators() {
+std::string TClause::EvaluateOperators() { return EvaluateOperators(PresentWords(Elements)); }
+
+std::string TClause::EvaluateOperators(std::uint32_t present) {
   try {
     // Only the words that occur are applied, in OperatorOrder; after a word has
     // changed the list the list is examined again, since a result (a concatenation)
     // can be a word later in the order.
-    std::uint32_t present = PresentWords(Elements);
     for (size_t k = 0; k < OperatorOrder.size(); ++k) {
       if ((present & (std::uint32_t{1} << k)) == 0) continue;
       ApplyWord(*this, OperatorOrder[k]);
@@ -466,10 +553,8 @@ std::string TClause::EvaluateOperators() {
 std::string TClause::GetResult() {
   TDepthGuard guard(Engine);
   if (!guard.Entered() || Elements.Count() == 0) return {};
-  // The element list as tokenized, for the failure message. Speed: a clause copied
-  // from a kept tokenization reads it from there, and only when it fails.
-  std::string listText;
-  if (Tokens_ == nullptr) listText = Elements.Text();
+  // The element list as tokenized, for the failure message.
+  const std::string listText = Elements.Text();
 
   std::string result;
   try {
@@ -478,11 +563,10 @@ std::string TClause::GetResult() {
     Engine.Charge(4 * static_cast<long long>(result.size()));  // a value is copied a few times
     if (result.size() > Engine.MaxValueLength) throw TEngineFailure("value too long");
   } catch (...) {
-    if (Tokens_ != nullptr) listText = Tokens_->Elements.Text();
     Engine.ReportError(messages::ClauseResults(listText, Elements.Count()));
     result.clear();
   }
-  result = CleanResult(result);
+  CleanResultInPlace(result);
   if (ParentClause) return '"' + result + '"';
   return result;
 }

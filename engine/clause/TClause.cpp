@@ -8,6 +8,7 @@
 
 #include "engine/Messages.h"
 #include "engine/TPBaseTag.h"
+#include "engine/clause/TCompiledClause.h"
 
 namespace vantrel {
 
@@ -46,59 +47,36 @@ TClause::TClause(TEngine& engine, TTextStream& stream, TClause* parentClause, TP
   Tokenize(stream);
 }
 
-TClause::TClause(TEngine& engine, TClause* parentClause, TPBaseTag* owner, const TClause& tokens, TCopyKey)
-    : Engine(engine), OwnerTag(owner), ParentClause(parentClause), Tokens_(&tokens) {
-  const size_t n = tokens.Elements.Count();
-  Elements.Reserve(n);
-  for (size_t i = 0; i < n; ++i) {
-    const TMyStringList::Item& item = tokens.Elements[i];
-    Elements.Add(item.Text, item.Clause ? std::make_unique<TClause>(engine, this, owner, *item.Clause, TCopyKey{})
-                                        : nullptr);
-  }
-}
-
 TClause::~TClause() = default;
-
-namespace {
-
-int NestingHeight(const TClause& clause) {
-  int height = 0;
-  for (size_t i = 0; i < clause.Elements.Count(); ++i)
-    if (clause.Elements[i].Clause) height = std::max(height, 1 + NestingHeight(*clause.Elements[i].Clause));
-  return height;
-}
-
-}  // namespace
 
 void TClauseCache::Keep(TEngine& engine, std::string_view text) {
   Text_ = std::string(text);
-  Tokens_.reset();
+  Compiled_.reset();
   Usable_ = false;
-  // Tokenized from the top of the nesting count, so the kept list is complete
+  // Tokenized from the top of the nesting count, so the compiled form is complete
   // whenever the text's nesting fits the limit at all.
   const int depth = engine.Depth;
   engine.Depth = 0;
   try {
     TTextStream stream{Text_};
-    auto tokens = std::make_shared<TClause>(engine, stream, nullptr, nullptr);
-    Height_ = NestingHeight(*tokens);
-    Usable_ = Height_ < TEngine::MaxDepth;
-    Tokens_ = std::move(tokens);
+    const TClause tokens(engine, stream, nullptr, nullptr);
+    auto compiled = std::make_shared<const TCompiledClause>(tokens);
+    Usable_ = compiled->Height() < TEngine::MaxDepth;
+    Compiled_ = std::move(compiled);
   } catch (...) {
-    Tokens_.reset();
+    Compiled_.reset();
   }
   engine.Depth = depth;
 }
 
 std::string TClauseCache::Evaluate(TEngine& engine, std::string_view text, TPBaseTag* owner) {
-  if (Tokens_ == nullptr || Text_ != text) Keep(engine, text);
+  if (Compiled_ == nullptr || Text_ != text) Keep(engine, text);
   // A clause tokenized at this depth reaches down to depth + height; past the limit
   // its deepest parts would be cut, which only tokenizing afresh reproduces.
-  if (!Usable_ || engine.Depth + Height_ >= TEngine::MaxDepth) return EvaluateClause(engine, text, owner);
-  const std::shared_ptr<const TClause> tokens = Tokens_;
+  if (!Usable_ || engine.Depth + Compiled_->Height() >= TEngine::MaxDepth) return EvaluateClause(engine, text, owner);
+  const std::shared_ptr<const TCompiledClause> compiled = Compiled_;
   try {
-    TClause clause(engine, nullptr, owner, *tokens, TClause::TCopyKey{});
-    return clause.GetResult();
+    return compiled->Evaluate(engine, owner, nullptr);
   } catch (...) {
     engine.ReportError(messages::ClauseResults(text, 0));
     return {};

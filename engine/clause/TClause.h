@@ -4,6 +4,7 @@
 // the operators in OperatorOrder. Every value is a text.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@ namespace vantrel {
 
 class TPBaseTag;
 class TClause;
+class TCompiledClause;
 
 // The element list of a clause: texts, each with an optional attached clause.
 class TMyStringList {
@@ -32,6 +34,10 @@ class TMyStringList {
   void Add(std::string text, std::unique_ptr<TClause> clause = nullptr);
   void Reserve(size_t n) { Items_.reserve(n); }
   void Delete(size_t i);
+  // Keeps the first n entries.
+  void Truncate(size_t n) {
+    if (n < Items_.size()) Items_.resize(n);
+  }
   // First entry equal to text without regard to letter case, or -1.
   int IndexOf(std::string_view text) const;
   // Text of entry i+1, or the empty text when there is none.
@@ -62,6 +68,7 @@ class TClause {
   std::string ResolveOperand(std::string_view text);
   bool IsNumber(std::string_view text) const;
   static std::string CleanResult(std::string_view text);
+  static void CleanResultInPlace(std::string& text);
 
   // Evaluates an argument clause in place (calls, groups, names, then operators).
   void PrepareArguments();
@@ -79,28 +86,26 @@ class TClause {
   std::string LeftOperand;
   std::string RightOperand;
 
-  // Copies a kept tokenization (see TClauseCache); only TClauseCache can name the key.
-  class TCopyKey {
-    friend class TClauseCache;
-    friend class TClause;
-    TCopyKey() = default;
+  // A level of a compiled clause being evaluated: an element list that was never
+  // tokenized, filled by TCompiledClause (only it can name the key).
+  class TFrameKey {
+    friend class TCompiledClause;
+    TFrameKey() = default;
   };
-  TClause(TEngine& engine, TClause* parentClause, TPBaseTag* owner, const TClause& tokens, TCopyKey);
+  TClause(TEngine& engine, TClause* parentClause, TPBaseTag* owner, TFrameKey)
+      : Engine(engine), OwnerTag(owner), ParentClause(parentClause) {}
+  // The operator pass when the operator words present in Elements are known.
+  std::string EvaluateOperators(std::uint32_t presentWords);
 
  private:
   void Tokenize(TTextStream& stream);
-  // The kept tokenization this clause was copied from; none for a clause tokenized
-  // from its text. It gives the element list as it was before evaluation changed it.
-  const TClause* Tokens_ = nullptr;
 };
 
 // Speed: a clause text that a tag evaluates again and again (a function tag in an
-// output body, a loop's set and if tags) is tokenized once and kept; each evaluation
-// works on a fresh copy of the kept element list, so its result, its calls and its
-// messages are those of a clause tokenized from the text. The copy is used only
-// where tokenizing afresh at the current nesting depth would reach the same list
-// (the nesting limit can cut a deep clause short); otherwise the text is tokenized
-// afresh. The kept list belongs to the tag and is never evaluated itself.
+// output body, a loop's set and if tags) is compiled once and kept; see
+// TCompiledClause. The compiled form is used only where tokenizing afresh at the
+// current nesting depth would reach the same list (the nesting limit can cut a deep
+// clause short); otherwise the text is tokenized afresh.
 class TClauseCache {
  public:
   // The result of text as EvaluateClause gives it.
@@ -110,8 +115,7 @@ class TClauseCache {
   void Keep(TEngine& engine, std::string_view text);
 
   std::string Text_;
-  std::shared_ptr<const TClause> Tokens_;
-  int Height_ = 0;       // levels of nested clauses below the top
+  std::shared_ptr<const TCompiledClause> Compiled_;
   bool Usable_ = false;  // false when even a top-level tokenization is cut short
 };
 

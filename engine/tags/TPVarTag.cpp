@@ -5,14 +5,22 @@
 
 namespace vantrel {
 
-TPVarTag::TPVarTag(TPBaseTag* parent, std::string_view attributeText) : TPBaseTag(parent, kVariable, attributeText) {}
+TPVarTag::TPVarTag(TPBaseTag* parent, std::string_view attributeText)
+    : TPBaseTag(parent, kVariable, attributeText), Name_(Trim(AttributeText)), PlainName_(PlainVariableName(Name_)) {}
 
 std::string TPVarTag::Render() {
   Suppressed = Parent->Suppressed;
   if (Engine->Stopped() || Suppressed) return std::string();
   std::string result;
   if (QuoteOutput) result += '"';
-  result += GetValue(Trim(AttributeText), false);
+  // Speed: a plain name is read straight from the row and the page variables.
+  std::string value;
+  bool defined = false;
+  if (Parent != nullptr && !PlainName_.empty() && Parent->LookupPlainName(PlainName_, value, defined)) {
+    result += value;
+  } else {
+    result += GetValue(Name_, false);
+  }
   if (QuoteOutput) result += '"';
   return result;
 }

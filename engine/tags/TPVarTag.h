@@ -1,6 +1,8 @@
 // The variable tag that stands for #name# in a body with ExpandHashes set.
 #pragma once
 
+#include <string>
+
 #include "engine/TPBaseTag.h"
 
 namespace vantrel {
@@ -11,6 +13,10 @@ class TPVarTag : public TPBaseTag {
   std::string Render() override;
   std::string GetValue(std::string_view Name, bool Quoted) override { return ParentGetValue(Name, Quoted); }
   bool IsDefined(std::string_view Name) override { return ParentIsDefined(Name); }
+
+ private:
+  std::string Name_;       // the text between the two "#", trimmed
+  std::string PlainName_;  // its plain variable name, if it is one (speed)
 };
 
 }  // namespace vantrel
