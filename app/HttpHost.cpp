@@ -486,6 +486,7 @@ class THttpHost {
     auto session = std::make_shared<THttpSession>();
     session->Handler = std::make_unique<TNavigationHandler>(AppFolder_, Regional_, session->Host);
     TEngine& engine = session->Handler->Engine;
+    engine.Templates = Templates_;
     engine.Session = &session->Data.Session;
     // No dialog can be shown in the middle of a page: the user counts as having cancelled.
     engine.SaveDialog = [](const TSaveDialogRequest&, std::string&) { return false; };
@@ -645,6 +646,8 @@ class THttpHost {
 
   const std::string AppFolder_;
   const platform::RegionalSettings Regional_;
+  // The template texts, kept for all sessions.
+  const std::shared_ptr<TTemplateCache> Templates_ = std::make_shared<TTemplateCache>();
   const int Port_;
   const std::vector<std::string> ExtraHostNames_;
   const std::string Secret_;

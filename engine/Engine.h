@@ -10,6 +10,7 @@
 
 #include "dbengine/QDB.h"
 #include "engine/Messages.h"
+#include "engine/TemplateCache.h"
 #include "engine/TStringList.h"
 #include "platform/RegionalSettings.h"
 
@@ -55,6 +56,10 @@ class TEngine {
   bool StopRendering = false;
   // The row an output tag over a result set is rendering; none otherwise.
   std::unique_ptr<TStringList> CurrentRow;
+
+  // The template texts kept between loads. Each engine has its own unless the host
+  // gives several engines one (the HTTP host does, for all its sessions).
+  std::shared_ptr<TTemplateCache> Templates = std::make_shared<TTemplateCache>();
 
   // The databases statements run against (owned by the process's data module), and
   // the pause after every statement that changes data.

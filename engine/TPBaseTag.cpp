@@ -5,7 +5,6 @@
 
 #include <exception>
 
-#include "engine/Scramble.h"
 #include "engine/Strings.h"
 #include "engine/TagTable.h"
 #include "engine/tags/TPIncludeTag.h"
@@ -123,24 +122,16 @@ void TPBaseTag::LoadTemplate() {
   Source = OwnSource_.get();
   Engine->Charge(TEngine::kLoadWork);
   if (!platform::FileExists(AttributeText)) return;
-  std::string bytes, error;
-  if (!platform::ReadFileBytes(AttributeText, bytes, error)) {
+  TTemplateCache::TLoaded loaded;
+  std::string error;
+  const bool read = Engine->Templates != nullptr ? Engine->Templates->Load(AttributeText, loaded, error)
+                                                 : ReadTemplate(AttributeText, loaded, error);
+  if (!read) {
     ReportError(error + "  In File: " + AttributeText);
     return;
   }
-  Engine->Charge(static_cast<long long>(bytes.size()));
-  std::string lower = LowerCase(AttributeText);
-  if (Contains(lower, ".htm") || Contains(lower, ".cfm") || Contains(lower, ".qsp")) {
-    std::string text = JoinTemplateLines(bytes);
-    std::string plain = DescrambleTemplate(text);
-    if (StartsWith(plain, "<crypt>")) {
-      *OwnSource_ = TTextStream(plain.substr(7));
-    } else {
-      *OwnSource_ = TTextStream(std::move(text));
-    }
-  } else {
-    *OwnSource_ = TTextStream(std::move(bytes));
-  }
+  Engine->Charge(static_cast<long long>(loaded.FileBytes));
+  *OwnSource_ = TTextStream(std::move(loaded.Text));
 }
 
 void TPBaseTag::DecodeQueryString(std::string s) {

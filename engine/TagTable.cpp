@@ -14,16 +14,12 @@ std::unique_ptr<TPBaseTag> Make(TPBaseTag* parent, std::string_view text) {
   return std::make_unique<T>(parent, text);
 }
 
-std::unique_ptr<TPBaseTag> MakeSetQ(TPBaseTag* parent, std::string_view text) {
-  return std::make_unique<TPSetTag>(parent, text, TPSetTag::NoFragment{});
-}
-
 constexpr std::array<TTagRow, 23> kTagTable{{
     {"include", kInclude, &Make<TPIncludeTag>},
     {"file", kFile, &Make<TPFileTag>},
     {"_file", kFile2, &Make<TPFileTag2>, {"/cf_file"}},
     {"set", kSet, &Make<TPSetTag>},
-    {"setq", kSetQ, &MakeSetQ},
+    {"setq", kSetQ, &Make<TPSetTag>},
     {"application", kApplication, nullptr},
     {"cookie", kCookie, &Make<TPCookieTag>},
     {"header", kHeader, nullptr},

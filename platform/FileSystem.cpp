@@ -315,6 +315,20 @@ bool DirectoryExists(std::string_view enginePath) {
   return fs::is_directory(ToHostPath(enginePath), ec);
 }
 
+bool FileIdentityOf(std::string_view enginePath, TFileIdentity& identity) {
+  if (enginePath.empty()) return false;
+  struct stat st {};
+  if (::stat(ToHostPath(enginePath).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  identity.Device = static_cast<std::uint64_t>(st.st_dev);
+  identity.Inode = static_cast<std::uint64_t>(st.st_ino);
+  identity.Size = static_cast<std::uint64_t>(st.st_size);
+  identity.ModifiedSeconds = static_cast<std::int64_t>(st.st_mtim.tv_sec);
+  identity.ModifiedNanoseconds = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+  identity.ChangedSeconds = static_cast<std::int64_t>(st.st_ctim.tv_sec);
+  identity.ChangedNanoseconds = static_cast<std::int64_t>(st.st_ctim.tv_nsec);
+  return true;
+}
+
 bool ReadFileBytes(std::string_view enginePath, std::string& out, std::string& error) {
   fs::path host = ToHostPath(enginePath);
   std::ifstream in(host, std::ios::binary);

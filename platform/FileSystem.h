@@ -5,6 +5,7 @@
 // a case-insensitive file system runs unchanged.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -29,6 +30,22 @@ bool DirectoryExists(std::string_view enginePath);
 
 // Reads the whole file as bytes. Returns false and sets error on failure.
 bool ReadFileBytes(std::string_view enginePath, std::string& out, std::string& error);
+
+// What tells one version of a file from another without reading it: the device and
+// inode of the file (after symbolic links), its size, its modification time and the
+// time its inode last changed (a change of mode, or a modification time set back).
+struct TFileIdentity {
+  std::uint64_t Device = 0;
+  std::uint64_t Inode = 0;
+  std::uint64_t Size = 0;
+  std::int64_t ModifiedSeconds = 0;
+  std::int64_t ModifiedNanoseconds = 0;
+  std::int64_t ChangedSeconds = 0;
+  std::int64_t ChangedNanoseconds = 0;
+  bool operator==(const TFileIdentity&) const = default;
+};
+// The identity of the regular file at an engine path; false when there is none.
+bool FileIdentityOf(std::string_view enginePath, TFileIdentity& identity);
 
 // Writes bytes to a new file or replaces an existing one. The new content is written
 // to a temporary file in the target's folder, flushed to the disk and renamed over

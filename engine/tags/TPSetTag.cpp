@@ -8,12 +8,7 @@
 
 namespace vantrel {
 
-TPSetTag::TPSetTag(TPBaseTag* parent, std::string_view attributeText) : TPBaseTag(parent, kSet, attributeText) {
-  MakeAttributeFragment();
-}
-
-TPSetTag::TPSetTag(TPBaseTag* parent, std::string_view attributeText, NoFragment)
-    : TPBaseTag(parent, kSet, attributeText) {}
+TPSetTag::TPSetTag(TPBaseTag* parent, std::string_view attributeText) : TPBaseTag(parent, kSet, attributeText) {}
 
 std::string TPSetTag::Render() {
   Suppressed = Parent->Suppressed;

@@ -9,11 +9,9 @@ namespace vantrel {
 
 class TPSetTag : public TPBaseTag {
  public:
-  struct NoFragment {};
-  // <cfset>: also builds an attribute fragment, which is never rendered.
+  // <cfset> and <cfsetq>. The tag reads its attribute text itself: it builds no
+  // attribute fragment (one would never be rendered).
   TPSetTag(TPBaseTag* parent, std::string_view attributeText);
-  // <cfsetq>: the same tag without an attribute fragment.
-  TPSetTag(TPBaseTag* parent, std::string_view attributeText, NoFragment);
   std::string Render() override;
   std::string GetValue(std::string_view Name, bool Quoted) override { return ParentGetValue(Name, Quoted); }
   bool IsDefined(std::string_view Name) override { return ParentIsDefined(Name); }
