@@ -485,6 +485,7 @@ class THttpHost {
   std::shared_ptr<THttpSession> MakeSession() {
     auto session = std::make_shared<THttpSession>();
     session->Handler = std::make_unique<TNavigationHandler>(AppFolder_, Regional_, session->Host);
+    session->Handler->Pages = Pages_;
     TEngine& engine = session->Handler->Engine;
     engine.Templates = Templates_;
     engine.Session = &session->Data.Session;
@@ -648,6 +649,8 @@ class THttpHost {
   const platform::RegionalSettings Regional_;
   // The template texts, kept for all sessions.
   const std::shared_ptr<TTemplateCache> Templates_ = std::make_shared<TTemplateCache>();
+  // The parsed pages, kept for all sessions.
+  const std::shared_ptr<TPageKeeper> Pages_ = std::make_shared<TPageKeeper>();
   const int Port_;
   const std::vector<std::string> ExtraHostNames_;
   const std::string Secret_;

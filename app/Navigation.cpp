@@ -79,9 +79,12 @@ void TNavigationHandler::WebBrowser1BeforeNavigate2(std::string& URL, const std:
     Cancel = true;
     std::string html;
     {
-      auto page = TPBaseTag::CreatePage(Engine, Path, nullptr, &AppVariables, &Cookies, &QueryList);
+      auto page = TPBaseTag::CreatePage(Engine, Path, nullptr, &AppVariables, &Cookies, &QueryList,
+                                        Pages ? Pages->Take(Path) : nullptr);
       html = page->Render();
-    }  // freeing the page empties QueryList and drops the page's variables
+      page->EndRun();  // empties QueryList and drops the page's variables
+      if (Pages) Pages->Give(std::move(page));
+    }
     if (TargetFrameName.empty())
       Host_.DeliverToMainDocument(html);
     else

@@ -4,11 +4,13 @@
 // step back, a PDF for the shell, or something the browser handles itself.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Engine.h"
 #include "engine/QueryList.h"
+#include "engine/PageKeeper.h"
 #include "engine/TStringList.h"
 
 namespace vantrel {
@@ -61,6 +63,11 @@ class TNavigationHandler {
   TStringList AppVariables;
   TCookieList Cookies;
   TQueryList QueryList;
+
+  // The pages of earlier navigations, whose trees a navigation to the same file uses
+  // again. Each handler has its own unless the host gives several one (the render
+  // command for its repeated runs, the HTTP host for all its sessions).
+  std::shared_ptr<TPageKeeper> Pages = std::make_shared<TPageKeeper>();
 
  private:
   IBrowserHost& Host_;

@@ -63,6 +63,8 @@ int RunRender(const TRenderOptions& given, std::ostream& out, std::ostream& err)
 
   // The data module lives for the whole process, across repeated runs.
   TDataModule1 dataModule;
+  // So are the parsed pages: each run uses the trees of the runs before it.
+  const auto keptPages = std::make_shared<TPageKeeper>();
   const int repeat = options.Repeat < 1 ? 1 : options.Repeat;
   long pages = 0;
   std::optional<std::string> last;
@@ -71,6 +73,7 @@ int RunRender(const TRenderOptions& given, std::ostream& out, std::ostream& err)
     const bool lastRun = run == repeat - 1;
     TCommandLineHost host(err);
     TNavigationHandler handler(appFolder, regional, host);
+    handler.Pages = keptPages;
     if (options.Errors) {
       handler.Engine.OnError = [&err](const std::string& m) { err << "error: " << m << "\n"; };
       handler.Engine.OnQueryError = [&err](const std::string& m) { err << "query-error: " << m << "\n"; };

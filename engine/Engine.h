@@ -54,6 +54,8 @@ class TEngine {
   // Set by a location tag; while set every tag renders nothing. Every construction
   // of a tag or fragment clears it.
   bool StopRendering = false;
+  // The number of tag and fragment constructions so far.
+  long long Constructions = 0;
   // The row an output tag over a result set is rendering; none otherwise.
   std::unique_ptr<TStringList> CurrentRow;
 

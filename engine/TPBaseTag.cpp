@@ -41,7 +41,33 @@ TPBaseTag::TPBaseTag(TPBaseTag* parent, std::uint8_t kind, std::string_view attr
 
 TPBaseTag::~TPBaseTag() {
   // The page the host built frees the request's result sets; the list stays.
+  if (!RunEnded_ && Parent == nullptr && QueryList != nullptr && Kind == kPage) QueryList->Clear();
+}
+
+void TPBaseTag::EndRun() {
+  if (RunEnded_) return;
   if (Parent == nullptr && QueryList != nullptr && Kind == kPage) QueryList->Clear();
+  if (OwnLocalVariables_) OwnLocalVariables_->Clear();
+  RunEnded_ = true;
+}
+
+void TPBaseTag::ResetRenderState(const TRunBinding& run) {
+  if (PrologueInserted_ && !Children.empty()) {
+    // The include tag rendering put in front of the children goes aside for the next
+    // rendering.
+    PrologueTag_ = std::move(Children.front());
+    Children.erase(Children.begin());
+  }
+  PrologueInserted_ = false;
+  Engine = run.Engine;
+  AppVariables = run.AppVariables;
+  Cookies = run.Cookies;
+  QueryList = run.QueryList;
+  Attributes.Clear();
+  Location.clear();
+  Suppressed = false;
+  for (auto& child : Children) child->ResetRenderState(run);
+  if (AttributeFragment) AttributeFragment->ResetRenderState(run);
 }
 
 void TPBaseTag::AttachToParent() {
@@ -57,6 +83,7 @@ void TPBaseTag::AttachToParent() {
   FileName = Parent->FileName;
   Attributes.Clear();
   Engine->StopRendering = false;
+  ++Engine->Constructions;
 }
 
 void TPBaseTag::TakeTagRow() {
@@ -72,52 +99,90 @@ void TPBaseTag::MakeAttributeFragment() {
   if (!AttributeText.empty()) AttributeFragment = CreateChild(AttributeText, this);
 }
 
+bool TPBaseTag::Reusable(const TPBaseTag& kept, const TEngine& engine, const std::string& filePath,
+                         const TPBaseTag* parent) {
+  if (kept.Parsed_ == nullptr || kept.AttributeText != filePath || kept.Parent != parent ||
+      kept.Parsed_->Depth != engine.Depth)
+    return false;
+  platform::TFileIdentity now;
+  return platform::FileExists(filePath) && platform::FileIdentityOf(filePath, now) && now == kept.Parsed_->Identity;
+}
+
 std::unique_ptr<TPBaseTag> TPBaseTag::CreatePage(TEngine& engine, std::string_view Path, TPBaseTag* Parent,
                                                  TStringList* AppVariables, TCookieList* Cookies,
-                                                 TQueryList* QueryList) {
-  auto page = std::make_unique<TPBaseTag>(&engine);
-  page->AttributeText = std::string(Path);
+                                                 TQueryList* QueryList, std::unique_ptr<TPBaseTag> kept) {
+  std::string filePath(Path);
   std::string query;
-  size_t q = page->AttributeText.find('?');
+  size_t q = filePath.find('?');
   if (q != std::string::npos) {
-    query = page->AttributeText.substr(q + 1);
-    page->AttributeText.resize(q);
+    query = filePath.substr(q + 1);
+    filePath.resize(q);
   }
-  size_t slash = page->AttributeText.rfind('\\');
-  if (slash != std::string::npos) {
-    page->Folder = page->AttributeText.substr(0, slash + 1);
-    page->FileName = page->AttributeText.substr(slash + 1);
+  const bool reuse =
+      kept != nullptr && Reusable(*kept, engine, filePath, Parent);
+  std::unique_ptr<TPBaseTag> page;
+  if (reuse) {
+    page = std::move(kept);
+    // An included page shares its parent's run-wide lists.
+    page->ResetRenderState(Parent != nullptr ? TRunBinding{&engine, Parent->AppVariables, Parent->Cookies, QueryList}
+                                             : TRunBinding{&engine, AppVariables, Cookies, QueryList});
+    // What loading the template charges.
+    engine.Charge(TEngine::kLoadWork);
+    engine.Charge(static_cast<long long>(page->Parsed_->FileBytes));
   } else {
-    page->FileName = page->AttributeText;
+    kept.reset();
+    page = std::make_unique<TPBaseTag>(&engine);
+    page->AttributeText = filePath;
+    size_t slash = page->AttributeText.rfind('\\');
+    if (slash != std::string::npos) {
+      page->Folder = page->AttributeText.substr(0, slash + 1);
+      page->FileName = page->AttributeText.substr(slash + 1);
+    } else {
+      page->FileName = page->AttributeText;
+    }
   }
-  page->LoadTemplate();
+  TParseRecord record;
+  bool identified = false;
+  if (!reuse) page->LoadTemplate(record, identified);
   if (Parent != nullptr) {
     page->Parent = Parent;
     page->AttachToParent();
   } else {
-    page->OwnLocalVariables_ = std::make_unique<TStringList>();
+    if (page->OwnLocalVariables_)
+      page->OwnLocalVariables_->Clear();
+    else
+      page->OwnLocalVariables_ = std::make_unique<TStringList>();
     page->LocalVariables = page->OwnLocalVariables_.get();
     page->ExpandHashes = false;
     page->AppVariables = AppVariables;
     page->Cookies = Cookies;
+    page->RunEnded_ = false;
   }
   page->QueryList = QueryList;
   try {
     page->SetVariable("Application.Referrer", page->AttributeText);
     page->SetVariable("Application.CGIFormData", query);
     page->ClosingTags.clear();
-    page->Children.clear();
     page->Kind = kPage;
     page->Attributes.Clear();
     if (!query.empty()) page->DecodeQueryString(query);
-    page->Parse();
+    if (reuse) {
+      if (page->Parsed_->MadeTags) engine.StopRendering = false;
+    } else {
+      page->Children.clear();
+      record.Depth = engine.Depth;
+      const long long before = engine.Constructions;
+      page->Parse();
+      record.MadeTags = engine.Constructions != before;
+      if (identified) page->Parsed_ = std::make_unique<TParseRecord>(record);
+    }
   } catch (const std::exception&) {
     // construction ends silently; what was built stays
   }
   return page;
 }
 
-void TPBaseTag::LoadTemplate() {
+void TPBaseTag::LoadTemplate(TParseRecord& record, bool& identified) {
   OwnSource_ = std::make_unique<TTextStream>();
   Source = OwnSource_.get();
   Engine->Charge(TEngine::kLoadWork);
@@ -131,6 +196,9 @@ void TPBaseTag::LoadTemplate() {
     return;
   }
   Engine->Charge(static_cast<long long>(loaded.FileBytes));
+  record.Identity = loaded.Identity;
+  record.FileBytes = loaded.FileBytes;
+  identified = loaded.Identified;
   *OwnSource_ = TTextStream(std::move(loaded.Text));
 }
 
@@ -276,7 +344,21 @@ void TPBaseTag::FramePrologue(std::string& result) {
       platform::FileExists(Engine->AppFolder + std::string(kApplicationFile))) {
     includeText = "TEMPLATE=\"/application.cfm\"";
   }
-  if (!includeText.empty()) Children.insert(Children.begin(), std::make_unique<TPIncludeTag>(this, includeText));
+  if (!includeText.empty()) {
+    // The include tag of an earlier rendering stands for a new one over the same
+    // text: both were made at the top of the nesting count.
+    std::unique_ptr<TPBaseTag> prologue;
+    if (PrologueTag_ != nullptr && PrologueTag_->AttributeText == includeText) {
+      prologue = std::move(PrologueTag_);
+      prologue->ResetRenderState(TRunBinding{Engine, AppVariables, Cookies, QueryList});
+      Engine->StopRendering = false;
+    } else {
+      PrologueTag_.reset();
+      prologue = std::make_unique<TPIncludeTag>(this, includeText);
+    }
+    Children.insert(Children.begin(), std::move(prologue));
+    PrologueInserted_ = true;
+  }
   result += kPrologue1;
   result += Folder.Text();
   result += kPrologue2;

@@ -64,6 +64,15 @@ class TSharedText {
   std::shared_ptr<const std::string> Text_;
 };
 
+// What a tree's objects share with the run they render for: the engine and the
+// run-wide lists. A tree used again in another run is bound to that run's.
+struct TRunBinding {
+  TEngine* Engine = nullptr;
+  TStringList* AppVariables = nullptr;
+  TCookieList* Cookies = nullptr;
+  TQueryList* QueryList = nullptr;
+};
+
 class TPBaseTag {
  public:
   // A page or fragment of the engine's run; CreatePage and CreateFragment fill it.
@@ -75,9 +84,23 @@ class TPBaseTag {
   // Builds and parses a page. Path is the full engine path of a template file,
   // optionally followed by "?" and a query string. The host passes no parent and
   // its run-wide lists; the include tag passes itself and its parent's lists.
+  //
+  // kept is a page built before for the same parent (in this run or, for a page the
+  // host built, in an earlier one), or none. When it was parsed from the same
+  // version of the same file at the same nesting depth, its tree is used again
+  // instead of a new parse: it is bound to this run and put back into the state its
+  // construction left it in (ResetRenderState), and everything else construction
+  // does (work charged, the run-wide lists, the request variables, the
+  // StopRendering flag) is done as for a new page. Otherwise kept is freed.
   static std::unique_ptr<TPBaseTag> CreatePage(TEngine& engine, std::string_view Path, TPBaseTag* Parent,
                                                TStringList* AppVariables, TCookieList* Cookies,
-                                               TQueryList* QueryList);
+                                               TQueryList* QueryList, std::unique_ptr<TPBaseTag> kept = nullptr);
+  // For the page the host built: does for the run what freeing the page does (the
+  // request's result sets are freed, the page's variables dropped) without freeing
+  // it, so that the host can keep it for CreatePage.
+  void EndRun();
+  // The size of the template text the page was parsed from.
+  size_t SourceSize() const { return OwnSource_ ? OwnSource_->Text().size() : 0; }
   // Builds and parses a fragment over Text with ExpandHashes set.
   static std::unique_ptr<TPBaseTag> CreateChild(std::string_view Text, TPBaseTag* Parent);
   // Builds and parses a fragment with the two flags given.
@@ -102,6 +125,11 @@ class TPBaseTag {
   virtual void ParseAttributes(std::string_view Text);
   // Resolves the values of the attribute list.
   virtual void EvaluateAttributes();
+  // Puts this object and everything below it back into the state its construction
+  // left it in, as far as rendering changes it (attribute values, redirect target,
+  // suppression, a tag's own rendering state), bound to run; what parsing built
+  // stays. Included pages put aside are bound when they are used again.
+  virtual void ResetRenderState(const TRunBinding& run);
   // The value of a variable, a column or a clause; the empty text when nothing is found.
   virtual std::string GetValue(std::string_view Name, bool Quoted);
   virtual bool IsDefined(std::string_view Name);
@@ -184,8 +212,28 @@ class TPBaseTag {
  private:
   std::unique_ptr<TTextStream> OwnSource_;
   std::unique_ptr<TStringList> OwnLocalVariables_;
+  // A page's parse, for using its tree again: the version of the file it was parsed
+  // from, the nesting depth of the parse and whether the parse constructed any tag
+  // or fragment (each construction clears StopRendering).
+  struct TParseRecord {
+    platform::TFileIdentity Identity;
+    size_t FileBytes = 0;
+    int Depth = 0;
+    bool MadeTags = false;
+  };
+  std::unique_ptr<TParseRecord> Parsed_;
+  // The page the host built: the include tag of the nearest application.cfm that
+  // rendering put in front of the children (kept for the next rendering), and
+  // whether the run has ended (EndRun).
+  std::unique_ptr<TPBaseTag> PrologueTag_;
+  bool PrologueInserted_ = false;
+  bool RunEnded_ = false;
 
-  void LoadTemplate();
+  // Reads the template; the identity of the version read is recorded for reuse.
+  void LoadTemplate(TParseRecord& record, bool& identified);
+  // Whether kept can stand for a new page over filePath with these lists.
+  static bool Reusable(const TPBaseTag& kept, const TEngine& engine, const std::string& filePath,
+                       const TPBaseTag* parent);
   void DecodeQueryString(std::string query);
   void FramePrologue(std::string& result);
   friend class TParserAccess;

@@ -15,12 +15,21 @@ std::string TemplateText(std::string_view path, std::string bytes) {
   return text;
 }
 
-bool ReadTemplate(std::string_view path, TTemplateCache::TLoaded& loaded, std::string& error) {
+namespace {
+
+bool ReadText(std::string_view path, TTemplateCache::TLoaded& loaded, std::string& error) {
   std::string bytes;
   if (!platform::ReadFileBytes(path, bytes, error)) return false;
   loaded.FileBytes = bytes.size();
   loaded.Text = std::make_shared<const std::string>(TemplateText(path, std::move(bytes)));
   return true;
+}
+
+}  // namespace
+
+bool ReadTemplate(std::string_view path, TTemplateCache::TLoaded& loaded, std::string& error) {
+  loaded.Identified = platform::FileIdentityOf(path, loaded.Identity);
+  return ReadText(path, loaded, error);
 }
 
 bool TTemplateCache::Load(std::string_view path, TLoaded& loaded, std::string& error) {
@@ -29,16 +38,19 @@ bool TTemplateCache::Load(std::string_view path, TLoaded& loaded, std::string& e
   // read has another identity at the next load and is read again then.
   platform::TFileIdentity identity;
   const bool identified = platform::FileIdentityOf(path, identity);
+  loaded.Identity = identity;
+  loaded.Identified = identified;
   if (identified) {
     std::lock_guard<std::mutex> lock(Mutex_);
     auto it = Entries_.find(key);
     if (it != Entries_.end() && it->second.Identity == identity) {
       it->second.LastUse = ++Uses_;
-      loaded = it->second.Loaded;
+      loaded.Text = it->second.Loaded.Text;
+      loaded.FileBytes = it->second.Loaded.FileBytes;
       return true;
     }
   }
-  if (!ReadTemplate(path, loaded, error)) return false;
+  if (!ReadText(path, loaded, error)) return false;
   if (identified) Keep(key, identity, loaded);
   return true;
 }

@@ -27,6 +27,10 @@ class TTemplateCache {
   struct TLoaded {
     std::shared_ptr<const std::string> Text;
     std::size_t FileBytes = 0;  // the size of the file the text was read from
+    // The identity of the file taken before it was read (none when it could not be
+    // taken): the version of the file the text belongs to.
+    platform::TFileIdentity Identity;
+    bool Identified = false;
   };
 
   // The text of the existing file at path, read afresh unless the kept text came

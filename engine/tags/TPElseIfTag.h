@@ -12,6 +12,10 @@ class TPElseIfTag : public TPBaseTag {
   std::string Render() override;
   std::string GetValue(std::string_view Name, bool Quoted) override { return ParentGetValue(Name, Quoted); }
   bool IsDefined(std::string_view Name) override { return ParentIsDefined(Name); }
+  void ResetRenderState(const TRunBinding& run) override {
+    TPBaseTag::ResetRenderState(run);
+    ConditionHeld = false;
+  }
 
   bool ConditionHeld = false;
   TClauseCache ConditionClause;  // the condition, tokenized once (speed)

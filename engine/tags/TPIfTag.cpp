@@ -25,6 +25,13 @@ TPIfTag::TPIfTag(TPBaseTag* parent, std::string_view attributeText) : TPBaseTag(
   Parse();
 }
 
+void TPIfTag::ResetRenderState(const TRunBinding& run) {
+  TPBaseTag::ResetRenderState(run);
+  ConditionHeld = false;
+  for (auto& tag : ElseIfTags) tag->ResetRenderState(run);
+  for (auto& tag : ElseTags) tag->ResetRenderState(run);
+}
+
 std::string TPIfTag::Render() {
   Suppressed = Parent->Suppressed;
   if (Engine->Stopped()) return std::string();

@@ -17,6 +17,7 @@ class TPIfTag : public TPBaseTag {
   std::string Render() override;
   std::string GetValue(std::string_view Name, bool Quoted) override { return ParentGetValue(Name, Quoted); }
   bool IsDefined(std::string_view Name) override { return ParentIsDefined(Name); }
+  void ResetRenderState(const TRunBinding& run) override;
 
   bool ConditionHeld = false;
   std::vector<std::unique_ptr<TPBaseTag>> ElseTags;

@@ -39,8 +39,11 @@ std::string TPIncludeTag::Render() {
       }
       TDepthGuard guard(*Engine);
       if (!guard.Entered()) return std::string();
-      IncludedPage.reset();
-      IncludedPage = CreatePage(*Engine, path, this, Parent->AppVariables, Parent->Cookies, Parent->QueryList);
+      // The page of the previous rendering is used again when it is the same page.
+      std::unique_ptr<TPBaseTag> kept = IncludedPage ? std::move(IncludedPage) : std::move(SparePage_);
+      SparePage_.reset();
+      IncludedPage = CreatePage(*Engine, path, this, Parent->AppVariables, Parent->Cookies, Parent->QueryList,
+                                std::move(kept));
     }
     if (IncludedPage) {
       TDepthGuard guard(*Engine);

@@ -11,6 +11,14 @@ class TPIncludeTag : public TPBaseTag {
   std::string Render() override;
   std::string GetValue(std::string_view Name, bool Quoted) override { return ParentGetValue(Name, Quoted); }
   bool IsDefined(std::string_view Name) override { return ParentIsDefined(Name); }
+  // The included page goes aside: a new rendering may use its tree again.
+  void ResetRenderState(const TRunBinding& run) override {
+    TPBaseTag::ResetRenderState(run);
+    if (IncludedPage) SparePage_ = std::move(IncludedPage);
+  }
+
+ private:
+  std::unique_ptr<TPBaseTag> SparePage_;
 };
 
 }  // namespace vantrel

@@ -37,6 +37,14 @@ std::string TPLoopTag::GetValue(std::string_view Name, bool Quoted) {
 
 bool TPLoopTag::IsDefined(std::string_view Name) { return LookupIsDefined(Name, LoopRow.get()); }
 
+void TPLoopTag::ResetRenderState(const TRunBinding& run) {
+  TPBaseTag::ResetRenderState(run);
+  LoopRow.reset();
+  Mode = TMode::Count;
+  for (std::string* kept : {&IndexName, &FromText, &ToText, &StepText, &ListText, &Delimiter, &FolderText, &Mask})
+    kept->clear();
+}
+
 std::string TPLoopTag::Attribute(std::string_view name, std::string_view def) const {
   std::string v = GetAttribute(name, def);
   if (!v.empty() && v.front() == '"') v.erase(0, 1);

@@ -16,6 +16,7 @@ class TPLoopTag : public TPBaseTag {
   std::string GetValue(std::string_view Name, bool Quoted) override;
   bool IsDefined(std::string_view Name) override;
   const TStringList* NameRow() const override { return LoopRow.get(); }
+  void ResetRenderState(const TRunBinding& run) override;
 
   // The row of a loop over a result set; none otherwise.
   std::unique_ptr<TStringList> LoopRow;

@@ -12,6 +12,10 @@ class TPOutputTag : public TPBaseTag {
   std::string Render() override;
   std::string GetValue(std::string_view Name, bool Quoted) override;
   bool IsDefined(std::string_view Name) override;
+  void ResetRenderState(const TRunBinding& run) override {
+    TPBaseTag::ResetRenderState(run);
+    PreviousGroupValue.clear();
+  }
 
   // The group column's value of the previous row; kept between rows and renderings.
   std::string PreviousGroupValue;

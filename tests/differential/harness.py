@@ -414,6 +414,11 @@ def cmd_compare(a):
                     batches.append(Batch(label, folder, read_lines(os.path.join(folder, "urls")),
                                          read_lines(os.path.join(folder, "names"))))
             for b in batches:
+                if a.twice:
+                    # Every URL twice in a row: the second rendering of a page uses
+                    # the tree the first one parsed.
+                    b.urls = [u for u in b.urls for _ in (0, 1)]
+                    b.names = [n for n in b.names for _ in (0, 1)]
                 urls += len(b.urls)
                 compared += 1
                 old, new = both(pool, old_v, new_v, b, work)
@@ -504,6 +509,7 @@ def main():
     p.add_argument("--no-extras", action="store_true", help="only the generated templates")
     p.add_argument("--max-reports", type=int, default=3)
     p.add_argument("--keep", action="store_true", help="keep the scratch folder")
+    p.add_argument("--twice", action="store_true", help="render every URL twice in a row")
     a = ap.parse_args()
     return cmd_check(a) if a.command == "check" else cmd_compare(a)
 
