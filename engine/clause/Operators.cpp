@@ -504,7 +504,7 @@ std::string TClause::ResolveOperand(std::string_view text) {
 
 void TClause::CleanResultInPlace(std::string& text) {
   // Speed: every pattern begins with "%" or "#"; without them only the trim is left.
-  if (text.find_first_of("%#") != std::string::npos) {
+  if (text.find('%') != std::string::npos || text.find('#') != std::string::npos) {
     text = CleanResult(text);
     return;
   }
@@ -534,13 +534,15 @@ std::string TClause::EvaluateOperators() { return EvaluateOperators(PresentWords
 
 std::string TClause::EvaluateOperators(std::uint32_t present) {
   try {
-    // Only the words that occur are applied, in OperatorOrder; after a word has
-    // changed the list the list is examined again, since a result (a concatenation)
-    // can be a word later in the order.
+    // Only the words that occur are applied, in OperatorOrder. A concatenation can
+    // produce a word later in the order, so after "&" the list is examined again;
+    // the other words produce numbers and truth texts, which are no words. (A word
+    // still marked present after its operand was taken away is looked for in vain.)
     for (size_t k = 0; k < OperatorOrder.size(); ++k) {
-      if ((present & (std::uint32_t{1} << k)) == 0) continue;
+      const std::uint32_t bit = std::uint32_t{1} << k;
+      if ((present & bit) == 0) continue;
       ApplyWord(*this, OperatorOrder[k]);
-      present = PresentWords(Elements);
+      present = OperatorOrder[k] == "&" ? PresentWords(Elements) : present & ~bit;
     }
   } catch (...) {
     return {};

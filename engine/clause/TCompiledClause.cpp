@@ -55,9 +55,13 @@ TCompiledClause::TCompiledClause(const TClause& tokens) : ListText_(tokens.Eleme
   }
 }
 
-void TCompiledClause::FillFrame(TClause& frame) const {
+void TCompiledClause::FillFrame(TClause& frame, bool arguments) const {
   frame.Elements.Reserve(Elements_.size());
-  for (const TElement& e : Elements_) frame.Elements.Add(e.Text);
+  // Speed: the value pass replaces every element but the fixed ones without reading
+  // it, and only a built-in reads what a failure left unreplaced: the texts of
+  // arguments are copied, elsewhere only the fixed ones.
+  for (const TElement& e : Elements_)
+    frame.Elements.Add(arguments || e.Kind == TElementKind::Fixed ? e.Text : std::string());
 }
 
 // What ResolveOperand gives for the element's text, with the text work done ahead.
@@ -103,7 +107,7 @@ void TCompiledClause::ResolveValues(TClause& frame) const {
         break;
       case TElementKind::Call: {
         TClause arguments(frame.Engine, &frame, frame.OwnerTag, TClause::TFrameKey{});
-        e.Nested->FillFrame(arguments);
+        e.Nested->FillFrame(arguments, true);
         e.Nested->PrepareArguments(arguments);
         std::string result;
         if (e.Function != nullptr && e.Function->Function != nullptr) e.Function->Function(frame, arguments, result);
@@ -134,7 +138,7 @@ std::string TCompiledClause::Evaluate(TEngine& engine, TPBaseTag* owner, TClause
   TDepthGuard guard(engine);
   if (!guard.Entered() || Elements_.empty()) return {};
   TClause frame(engine, parentFrame, owner, TClause::TFrameKey{});
-  FillFrame(frame);
+  FillFrame(frame, false);
   std::string result;
   try {
     ResolveValues(frame);

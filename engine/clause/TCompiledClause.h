@@ -71,7 +71,7 @@ class TCompiledClause {
   // The value pass over frame's elements (TClause's ResolveElementValues).
   void ResolveValues(TClause& frame) const;
   // The element texts of this level, as the value pass finds them.
-  void FillFrame(TClause& frame) const;
+  void FillFrame(TClause& frame, bool arguments) const;
   // A call's arguments prepared in argsFrame (TClause::PrepareArguments).
   void PrepareArguments(TClause& argsFrame) const;
   static std::string ResolveName(const TElement& element, TClause& frame);
