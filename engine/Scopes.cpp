@@ -79,11 +79,15 @@ bool TPBaseTag::LookupPlainName(std::string_view lower, std::string& value, bool
   if (t->LocalVariables == nullptr) return false;
   const TStringList* row = t->NameRow();
   const int i = row != nullptr ? row->IndexOfName(lower) : -1;
-  defined = i >= 0 || t->LocalVariables->HasName(lower);
-  if (!defined) return true;
   if (i >= 0) value = (*row)[static_cast<size_t>(i)].Value;
   // A column of the row hides a page variable unless its value is empty.
-  if (value.empty()) value = t->LocalVariables->Value(lower);
+  if (i < 0 || value.empty()) {
+    const int j = t->LocalVariables->IndexOfName(lower);
+    if (j >= 0) value = (*t->LocalVariables)[static_cast<size_t>(j)].Value;
+    defined = i >= 0 || j >= 0;
+  } else {
+    defined = true;
+  }
   return true;
 }
 
