@@ -101,6 +101,26 @@ def text_page():
     return '\n'.join(lines) + '\n'
 
 
+SET_TAGS_BYTES = 50 * 1000 * 1000
+
+
+def write_set_tags_page(path):
+    """About 50 MB of set tags, one per CR LF line, over 20 page variables, then one output."""
+    with open(path, 'w', newline='') as f:
+        written, i = 0, 0
+        chunk = []
+        while written < SET_TAGS_BYTES:
+            line = '<cfset v%d = v%d + %d>\r\n' % (i % 20, (i + 7) % 20, i % 97)
+            chunk.append(line)
+            written += len(line)
+            i += 1
+            if len(chunk) == 10000:
+                f.write(''.join(chunk))
+                chunk = []
+        chunk.append('<cfoutput>#v1# #v19#</cfoutput>\r\n')
+        f.write(''.join(chunk))
+
+
 def make_apps(work, dbs):
     """One application folder per catalogue size, with the bench pages."""
     apps = {}
@@ -417,6 +437,26 @@ def main():
     label = 'clause loop, 1,000 passes'
     log(label)
     engine_rows(label, apps[1000], 'http://Bench\\Loops.qsp')
+
+    # Memory: one rendering of a template of 50 MB of set tags, against an empty page.
+    label = 'set tags, 50 MB template'
+    log(label)
+    sets = os.path.join(apps[1000], 'Bench', 'Sets.qsp')
+    write_set_tags_page(sets)
+    size = os.path.getsize(sets)
+    for name, binary in engines:
+        try:
+            base = [binary, 'render', '--app', apps[1000], '--locale', LOCALE, '--write-pause-ms', '0']
+            _, _, empty_rss = timed_run(base + ['http://Bench\\Empty.qsp'])
+            start = time.monotonic()
+            out, _, rss = timed_run(base + ['http://Bench\\Sets.qsp'])
+            ms = (time.monotonic() - start) * 1000.0
+            grown = (rss - empty_rss) * 1024
+            table.add(label, name, ms, size=len(out), rss=rss,
+                      note='peak growth %.1fx the template (goal < 10)' % (grown / float(size)))
+        except Failed as e:
+            table.add(label, name, note='failed: %s' % e)
+    os.remove(sets)
 
     # The HTTP host: the sample application's catalogue page requested by one client,
     # then by two at once (each its own session, keep-alive), through bench/http_load.sh.
