@@ -70,7 +70,7 @@ std::string PlainVariableName(std::string_view Name) {
 // IsDefined through LookupValue and LookupIsDefined); every other tag hands them to
 // its parent, and a tag without a parent knows none. For a plain name LookupValue
 // and LookupIsDefined read only the row list and the page variables.
-bool TPBaseTag::LookupPlainName(std::string_view lower, std::string& value, bool& defined) {
+bool TPBaseTag::LookupPlainName(std::string_view lower, std::string& value, bool& defined, size_t* rowHint) {
   TPBaseTag* t = this;
   while (t != nullptr && t->Kind != kPage && t->Kind != kOutput && t->Kind != kLoop) t = t->Parent;
   value.clear();
@@ -78,7 +78,17 @@ bool TPBaseTag::LookupPlainName(std::string_view lower, std::string& value, bool
   if (t == nullptr) return true;
   if (t->LocalVariables == nullptr) return false;
   const TStringList* row = t->NameRow();
-  const int i = row != nullptr ? row->IndexOfName(lower) : -1;
+  int i = -1;
+  if (row != nullptr) {
+    // The row lists are built by SetValue alone: their names are unique, so a line
+    // with the name is the one IndexOfName finds.
+    if (rowHint != nullptr && *rowHint < row->Count() && (*row)[*rowHint].Name == lower) {
+      i = static_cast<int>(*rowHint);
+    } else {
+      i = row->IndexOfName(lower);
+      if (rowHint != nullptr && i >= 0) *rowHint = static_cast<size_t>(i);
+    }
+  }
   if (i >= 0) value = (*row)[static_cast<size_t>(i)].Value;
   // A column of the row hides a page variable unless its value is empty.
   if (i < 0 || value.empty()) {

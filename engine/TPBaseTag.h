@@ -137,7 +137,8 @@ class TPBaseTag {
   // lower-cased) in one lookup, following the same tags to the same lists. False
   // when this lookup cannot answer for them (a tag without page variables): the
   // caller then asks IsDefined and GetValue.
-  bool LookupPlainName(std::string_view lower, std::string& value, bool& defined);
+  // rowHint (optional) is where the name was found in the row list last time.
+  bool LookupPlainName(std::string_view lower, std::string& value, bool& defined, size_t* rowHint = nullptr);
 
   void SetVariable(std::string_view Name, std::string_view Value);
   bool DeleteVariable(std::string_view Name);

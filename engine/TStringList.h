@@ -37,6 +37,15 @@ class TStringList {
   // (kept even when value is empty); an existing line gets the new value, and the
   // empty value removes that line.
   void SetValue(std::string_view name, std::string_view value);
+  // SetValue for a list whose names are unique (the lists SetValue alone builds),
+  // looking at the line at hint first (speed: a row read again puts each column at
+  // the place it had before).
+  void SetValueAt(size_t hint, std::string_view name, std::string_view value) {
+    if (hint < Lines_.size() && Lines_[hint].Name == name)
+      ReplaceValue(hint, value);
+    else
+      SetValue(name, value);
+  }
   // Replaces the value of an existing line (the empty value removes it); nothing
   // happens when the name is missing.
   void ReplaceValue(size_t index, std::string_view value);

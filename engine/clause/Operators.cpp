@@ -532,7 +532,7 @@ std::string TClause::CleanResult(std::string_view text) {
 
 std::string TClause::EvaluateOperators() { return EvaluateOperators(PresentWords(Elements)); }
 
-std::string TClause::EvaluateOperators(std::uint32_t present) {
+bool TClause::ApplyOperators(std::uint32_t present) {
   try {
     // Only the words that occur are applied, in OperatorOrder. A concatenation can
     // produce a word later in the order, so after "&" the list is examined again;
@@ -545,8 +545,13 @@ std::string TClause::EvaluateOperators(std::uint32_t present) {
       present = OperatorOrder[k] == "&" ? PresentWords(Elements) : present & ~bit;
     }
   } catch (...) {
-    return {};
+    return false;  // the pass ends at the failure
   }
+  return true;
+}
+
+std::string TClause::EvaluateOperators(std::uint32_t present) {
+  if (!ApplyOperators(present)) return {};
   if (Elements.Count() == 0) return {};
   if (Elements.Count() == 1) return Elements[0].Text;
   return Elements.Text();

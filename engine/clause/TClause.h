@@ -96,6 +96,9 @@ class TClause {
       : Engine(engine), OwnerTag(owner), ParentClause(parentClause) {}
   // The operator pass when the operator words present in Elements are known.
   std::string EvaluateOperators(std::uint32_t presentWords);
+  // The operator pass alone, leaving the reduced list in Elements; false when an
+  // operator failed (the list is then left as far as it was reduced).
+  bool ApplyOperators(std::uint32_t presentWords);
 
  private:
   void Tokenize(TTextStream& stream);

@@ -131,7 +131,7 @@ void TCompiledClause::PrepareArguments(TClause& arguments) const {
     return;
   }
   // Resolved values are quoted, so the operator words present are the fixed ones.
-  arguments.EvaluateOperators(Words_);
+  arguments.ApplyOperators(Words_);
 }
 
 std::string TCompiledClause::Evaluate(TEngine& engine, TPBaseTag* owner, TClause* parentFrame) const {

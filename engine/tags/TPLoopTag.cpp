@@ -170,7 +170,7 @@ std::string TPLoopTag::RenderQuery(const std::string& queryName) {
     for (int i = 0; i < count && Pass(); ++i) {
       const int n = rs->FieldCount();
       for (int c = 0; c < n; ++c) {
-        LoopRow->SetValue(LowerCase(rs->FieldName(c)), std::string(rs->Field(c).Text()));
+        LoopRow->SetValueAt(static_cast<size_t>(c), LowerCase(rs->FieldName(c)), rs->Field(c).Text());
       }
       Suppressed = false;
       if (i < count - 1) rs->Next();

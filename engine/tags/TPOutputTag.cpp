@@ -31,7 +31,8 @@ int ToInteger(const std::string& text) {
 // A boolean column reads as "1" or "0"; a column without a value as the empty text.
 std::string ColumnText(const TQDBQuery::TField& f) { return std::string(f.Text()); }
 
-// The current record's columns into a row list, names lower-cased.
+// The current record's columns into a row list, names lower-cased. The row list is
+// built by SetValue alone, so its names are unique.
 // Speed: names keeps each column name with its lower-cased form from the rows before,
 // so a column is only lower-cased again when the result set's columns changed.
 void ReadRow(TQDBQuery& rs, TStringList& row, std::vector<std::pair<std::string, std::string>>& names) {
@@ -44,7 +45,7 @@ void ReadRow(TQDBQuery& rs, TStringList& row, std::vector<std::pair<std::string,
       name = current;
       lower = LowerCase(current);
     }
-    row.SetValue(lower, rs.Field(i).Text());
+    row.SetValueAt(static_cast<size_t>(i), lower, rs.Field(i).Text());
   }
 }
 

@@ -16,7 +16,7 @@ std::string TPVarTag::Render() {
   // Speed: a plain name is read straight from the row and the page variables.
   std::string value;
   bool defined = false;
-  if (Parent != nullptr && !PlainName_.empty() && Parent->LookupPlainName(PlainName_, value, defined)) {
+  if (Parent != nullptr && !PlainName_.empty() && Parent->LookupPlainName(PlainName_, value, defined, &RowHint_)) {
     result += value;
   } else {
     result += GetValue(Name_, false);

@@ -17,6 +17,7 @@ class TPVarTag : public TPBaseTag {
  private:
   std::string Name_;       // the text between the two "#", trimmed
   std::string PlainName_;  // its plain variable name, if it is one (speed)
+  size_t RowHint_ = 0;     // where the row list held the name last time (speed)
 };
 
 }  // namespace vantrel
