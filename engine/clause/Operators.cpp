@@ -60,7 +60,14 @@ struct TDecimal {
 // The value rounded to 15 significant digits.
 TDecimal ToDecimal15(double value) {
   char buf[64];
-  auto written = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+  // Speed: the shortest form that reads back as the value, when it has at most 15
+  // digits, is the value rounded to 15 digits (less its trailing zeros): the value
+  // lies within half a unit of its last place of that form, which is less than half
+  // a unit in the 15th digit. (Not so for subnormal values, which hold fewer digits.)
+  auto written = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+  size_t digits = 0;
+  for (const char* c = buf; c < written.ptr && *c != 'e'; ++c) digits += IsDigit(*c) ? 1 : 0;
+  if (digits > 15 || std::fabs(value) < std::numeric_limits<double>::min()) written = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
   std::string_view s(buf, static_cast<size_t>(written.ptr - buf));
   TDecimal d;
   size_t p = 0;

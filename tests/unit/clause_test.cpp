@@ -332,6 +332,11 @@ TEST(ClauseNumbers, ReadingAndWriting) {
       {2.5, "2.5"},        {-3, "-3"},          {0.1 + 0.2, "0.3"}, {1e20, "1E+20"}, {1.5e-7, "1.5E-7"},
       {0.00001, "0.00001"}, {123456789012345678.0, "1.23456789012346E+17"}, {-0.0, "0"},
       {999999999999999.0, "999999999999999"},
+      // Values whose shortest form has more than 15 digits, and subnormal values,
+      // whose shortest form has fewer digits than their rounding to 15.
+      {1.0 / 3, "0.333333333333333"}, {123456789.123456789, "123456789.123457"},
+      {1152921504606846976.0, "1.15292150460685E+18"}, {5e-324, "4.94065645841247E-324"},
+      {1.5e-323, "1.48219693752374E-323"},
   };
   for (const auto& row : writes) {
     SCOPED_TRACE("value: " + row.Text);
