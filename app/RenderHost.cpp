@@ -80,6 +80,7 @@ int RunRender(const TRenderOptions& given, std::ostream& out, std::ostream& err)
     }
     handler.Engine.Session = &dataModule.Session;
     handler.Engine.WritePauseMs = options.WritePauseMs;
+    handler.Engine.StreamingPageBytes = static_cast<size_t>(options.StreamAboveBytes);
     // The save dialog answers with --save-as, else as if the user cancelled.
     handler.Engine.SaveDialog = [&options](const TSaveDialogRequest&, std::string& chosen) {
       if (options.SaveAs.empty()) return false;

@@ -43,6 +43,10 @@ int main(int argc, char** argv) {
   cmdRender->add_option("--save-as", render.SaveAs, "Answer every save dialog with this path");
   cmdRender->add_option("--mail-log", render.MailLog, "Record mail messages in this file instead of sending");
   cmdRender->add_option("--repeat", render.Repeat, "Render the URL sequence N times")->check(CLI::PositiveNumber);
+  cmdRender->add_option("--stream-above", render.StreamAboveBytes,
+                        "Render pages over templates larger than BYTES while they are parsed")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
   cmdRender->add_option("URL", render.Urls, "Pseudo-URLs to navigate to, in order")->required();
 
   std::string in, out;

@@ -56,6 +56,10 @@ class TEngine {
   bool StopRendering = false;
   // The number of tag and fragment constructions so far.
   long long Constructions = 0;
+  // A page the host builds over a template text larger than this (bytes) renders
+  // while it is parsed, a top-level part at a time, so that its tree is never whole
+  // in memory; it is not kept for use again.
+  size_t StreamingPageBytes = size_t{1} << 20;
   // The row an output tag over a result set is rendering; none otherwise.
   std::unique_ptr<TStringList> CurrentRow;
 

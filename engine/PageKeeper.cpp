@@ -18,7 +18,7 @@ std::unique_ptr<TPBaseTag> TPageKeeper::Take(std::string_view path) {
 }
 
 void TPageKeeper::Give(std::unique_ptr<TPBaseTag> page) {
-  if (page == nullptr || page->SourceSize() > kMaxPageSource) return;
+  if (page == nullptr || !page->CanBeUsedAgain() || page->SourceSize() > kMaxPageSource) return;
   std::lock_guard<std::mutex> lock(Mutex_);
   Source_ += page->SourceSize();
   Pages_.push_back(std::move(page));

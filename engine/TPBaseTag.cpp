@@ -168,6 +168,9 @@ std::unique_ptr<TPBaseTag> TPBaseTag::CreatePage(TEngine& engine, std::string_vi
     if (!query.empty()) page->DecodeQueryString(query);
     if (reuse) {
       if (page->Parsed_->MadeTags) engine.StopRendering = false;
+    } else if (Parent == nullptr && page->SourceSize() > engine.StreamingPageBytes) {
+      page->Children.clear();
+      page->StartStreamingParse();
     } else {
       page->Children.clear();
       record.Depth = engine.Depth;
@@ -180,6 +183,51 @@ std::unique_ptr<TPBaseTag> TPBaseTag::CreatePage(TEngine& engine, std::string_vi
     // construction ends silently; what was built stays
   }
   return page;
+}
+
+void TPBaseTag::StartStreamingParse() {
+  TDepthGuard guard(*Engine);
+  if (!guard.Entered() || Source == nullptr) return;
+  Streaming_ = std::make_unique<TStreamingParse>();
+  Streaming_->Depth = Engine->Depth;
+  try {
+    while (Children.empty()) {
+      if (!ParseItem(*Source)) {
+        Streaming_->Ended = true;
+        break;
+      }
+    }
+  } catch (const std::exception&) {
+    Streaming_->Ended = true;
+  }
+}
+
+void TPBaseTag::ParseNextPart() {
+  const int depth = Engine->Depth;
+  const bool stopped = Engine->StopRendering;
+  Engine->Depth = Streaming_->Depth;
+  try {
+    if (!ParseItem(*Source)) Streaming_->Ended = true;
+  } catch (const std::exception&) {
+    Streaming_->Ended = true;
+  }
+  Engine->Depth = depth;
+  Engine->StopRendering = stopped;
+}
+
+void TPBaseTag::AppendStreamedChildren(std::string& result) {
+  TDepthGuard guard(*Engine);
+  if (!guard.Entered()) return;
+  size_t next = 0;
+  for (;;) {
+    for (; next < Children.size(); ++next) {
+      AppendChild(*Children[next], result);
+      Children[next].reset();
+    }
+    if (Streaming_->Ended) break;
+    ParseNextPart();
+  }
+  Children.clear();
 }
 
 void TPBaseTag::LoadTemplate(TParseRecord& record, bool& identified) {
@@ -374,7 +422,10 @@ std::string TPBaseTag::Render() {
       if (Parent == nullptr) FramePrologue(result);
       // The page the host built appends the closing head below: room for it is
       // reserved with the children's text (speed: no second copy of the page).
-      AppendChildren(result, Parent == nullptr ? kClosingHead.size() : 0);
+      if (Streaming_ != nullptr)
+        AppendStreamedChildren(result);
+      else
+        AppendChildren(result, Parent == nullptr ? kClosingHead.size() : 0);
     }
     if (Parent != nullptr) {
       Suppressed = Parent->Suppressed;

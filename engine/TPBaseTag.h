@@ -101,6 +101,9 @@ class TPBaseTag {
   void EndRun();
   // The size of the template text the page was parsed from.
   size_t SourceSize() const { return OwnSource_ ? OwnSource_->Text().size() : 0; }
+  // Whether CreatePage can use this page's tree again (a page rendered while it was
+  // parsed cannot: its parts are freed as they render).
+  bool CanBeUsedAgain() const { return Parsed_ != nullptr; }
   // Builds and parses a fragment over Text with ExpandHashes set.
   static std::unique_ptr<TPBaseTag> CreateChild(std::string_view Text, TPBaseTag* Parent);
   // Builds and parses a fragment with the two flags given.
@@ -229,7 +232,25 @@ class TPBaseTag {
   std::unique_ptr<TPBaseTag> PrologueTag_;
   bool PrologueInserted_ = false;
   bool RunEnded_ = false;
+  // A page the host built over a large template renders while it is parsed: the
+  // parse before rendering stops once the first child is made (every construction
+  // after it would only clear StopRendering again), and rendering parses each
+  // further part when it comes to it, at the nesting depth of the parse and leaving
+  // StopRendering as it finds it, then renders and frees it. Depth is the nesting
+  // depth inside the parse; Ended says that the parse has ended.
+  struct TStreamingParse {
+    int Depth = 0;
+    bool Ended = false;
+  };
+  std::unique_ptr<TStreamingParse> Streaming_;
 
+  // One step of Parse; false when the parse of this object ends.
+  bool ParseItem(TTextStream& src);
+  // The first part of a streaming parse (see TStreamingParse), and the next one.
+  void StartStreamingParse();
+  void ParseNextPart();
+  // AppendChildren for a page rendered while it is parsed.
+  void AppendStreamedChildren(std::string& result);
   // Reads the template; the identity of the version read is recorded for reuse.
   void LoadTemplate(TParseRecord& record, bool& identified);
   // Whether kept can stand for a new page over filePath with these lists.

@@ -215,7 +215,7 @@ def dump_database(path, content):
     return p.stdout
 
 
-def render(vantrel, batch, run_dir, urls=None):
+def render(vantrel, batch, run_dir, urls=None, extra=()):
     """Renders the batch's URLs (or the first ones given) in a fresh copy of its folder."""
     urls = batch.urls if urls is None else urls
     if os.path.exists(run_dir):
@@ -225,7 +225,7 @@ def render(vantrel, batch, run_dir, urls=None):
     shutil.copytree(batch.app, app, symlinks=True)
     out = os.path.join(run_dir, "out")
     cmd = [vantrel, "render", "--app", app, "--locale", batch.locale, "--errors", "--write-pause-ms", "0",
-           "--out", out] + urls
+           "--out", out] + list(extra) + urls
     res = Result()
     norm = normalizer(app)
     try:
@@ -378,6 +378,7 @@ def unified(a, b, name_a, name_b):
 
 
 def cmd_compare(a):
+    NEW_ARGS[:] = a.new_args.split()
     old_v, new_v = os.path.abspath(a.old), os.path.abspath(a.new)
     for v in (old_v, new_v):
         if not os.access(v, os.X_OK):
@@ -447,10 +448,13 @@ def cmd_compare(a):
             shutil.rmtree(work, ignore_errors=True)
 
 
+NEW_ARGS = []  # options for the new build only (--new-args)
+
+
 def both(pool, old_v, new_v, b, work, urls=None):
     """Renders a batch (or its first URLs) with both builds at once."""
     o = pool.submit(render, old_v, b, os.path.join(work, "old"), urls)
-    n = pool.submit(render, new_v, b, os.path.join(work, "new"), urls)
+    n = pool.submit(render, new_v, b, os.path.join(work, "new"), urls, NEW_ARGS)
     return o.result(), n.result()
 
 
@@ -510,6 +514,8 @@ def main():
     p.add_argument("--max-reports", type=int, default=3)
     p.add_argument("--keep", action="store_true", help="keep the scratch folder")
     p.add_argument("--twice", action="store_true", help="render every URL twice in a row")
+    p.add_argument("--new-args", default="", help="options given to the new build only, such as "
+                   "'--stream-above 0'")
     a = ap.parse_args()
     return cmd_check(a) if a.command == "check" else cmd_compare(a)
 

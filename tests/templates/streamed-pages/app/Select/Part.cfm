@@ -1,0 +1,1 @@
+<cfoutput>part of #greeting#</cfoutput>
