@@ -464,7 +464,7 @@ def main():
     log(label)
     rates = {}
     for clients in (1, 2):
-        env = dict(os.environ, CLIENTS=str(clients), REQUESTS='200', PAGE='http%3A%2F%2FSelect%5CCatalogue.qsp')
+        env = dict(os.environ, CLIENTS=str(clients), REQUESTS='1000', PAGE='http%3A%2F%2FSelect%5CCatalogue.qsp')
         r = subprocess.run([os.path.join(HERE, 'http_load.sh'), args.engine, demo_app], env=env,
                            capture_output=True, text=True)
         m = re.search(r'([0-9.]+) requests/s', r.stdout)
