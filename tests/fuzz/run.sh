@@ -24,7 +24,7 @@ i=0
 while IFS= read -r -d '' f; do
   i=$((i + 1))
   case "$name" in
-    fuzz_clause) grep -o '<cf[a-z]* [^>]*' "$f" | head -20 | sed 's/^<cf[a-z]* //' > "$work/corpus/seed$i" ;;
+    fuzz_clause | fuzz_compiled_clause) grep -o '<cf[a-z]* [^>]*' "$f" | head -20 | sed 's/^<cf[a-z]* //' > "$work/corpus/seed$i" ;;
     fuzz_query_string) printf 'a=1&b=x%%3Ay&c=%%253A+d&flag' > "$work/corpus/seed$i" ;;
     *) head -c 4096 "$f" > "$work/corpus/seed$i" ;;
   esac
