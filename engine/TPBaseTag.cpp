@@ -118,8 +118,7 @@ std::unique_ptr<TPBaseTag> TPBaseTag::CreatePage(TEngine& engine, std::string_vi
     query = filePath.substr(q + 1);
     filePath.resize(q);
   }
-  const bool reuse =
-      kept != nullptr && Reusable(*kept, engine, filePath, Parent);
+  const bool reuse = kept != nullptr && Reusable(*kept, engine, filePath, Parent);
   std::unique_ptr<TPBaseTag> page;
   if (reuse) {
     page = std::move(kept);
