@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/PageKeeper.h"
 #include "engine/Scramble.h"
 #include "engine/TemplateCache.h"
 #include "platform/FileSystem.h"
@@ -85,6 +86,37 @@ TEST_F(TemplateCacheTest, AMissingFileIsAnError) {
   std::string error;
   EXPECT_FALSE(Cache.Load(EnginePath("Missing.qsp"), loaded, error));
   EXPECT_FALSE(error.empty());
+}
+
+// The page keeper hands a kept page back for its file only, the most recently kept
+// first, keeps no page that cannot be used again, and drops the oldest beyond its limit.
+TEST_F(TemplateCacheTest, KeptPages) {
+  TEngine engine(platform::EngineFolderFromHost(Dir), platform::RegionalSettings{});
+  TStringList app;
+  TCookieList cookies;
+  TQueryList queries;
+  auto page = [&](const std::string& name) {
+    WriteTestFile(Dir / name, "<cfset x = 1>" + name);
+    auto p = TPBaseTag::CreatePage(engine, EnginePath(name), nullptr, &app, &cookies, &queries);
+    p->EndRun();
+    return p;
+  };
+  TPageKeeper keeper;
+  keeper.Give(page("A.qsp"));
+  EXPECT_EQ(keeper.Take(EnginePath("B.qsp")), nullptr);
+  auto a = keeper.Take(EnginePath("A.qsp") + "?q=1");  // the query string is not part of the file
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(keeper.Take(EnginePath("A.qsp")), nullptr);  // taken: one run at a time
+
+  // A page rendered while it was parsed is not kept.
+  engine.StreamingPageBytes = 0;
+  keeper.Give(page("S.qsp"));
+  EXPECT_EQ(keeper.Take(EnginePath("S.qsp")), nullptr);
+  engine.StreamingPageBytes = std::size_t{1} << 20;
+
+  for (size_t i = 0; i <= TPageKeeper::kMaxPages; ++i) keeper.Give(page("P" + std::to_string(i) + ".qsp"));
+  EXPECT_EQ(keeper.Take(EnginePath("P0.qsp")), nullptr);  // the oldest went
+  EXPECT_NE(keeper.Take(EnginePath("P1.qsp")), nullptr);
 }
 
 }  // namespace
