@@ -26,6 +26,7 @@ constexpr std::string_view kRedirect2 = "\"></head><body></body></html>";
 constexpr std::string_view kApplicationFile = "application.cfm";
 // A body with at most this many children joins their texts in one buffer.
 constexpr size_t kJoinedChildren = 16;
+constexpr size_t kBytesPerChild = 8;
 
 // Replaces each occurrence of an escape by its character, until none remains.
 void DecodeEscape(std::string& v, std::string_view escape, char c) {
@@ -340,7 +341,15 @@ void TPBaseTag::AppendChildren(std::string& result, size_t reserveExtra) {
   // buffer; a single part into an empty result is moved, not copied. A body of many
   // children (mostly short texts) appends each text as it comes.
   if (Children.size() > kJoinedChildren) {
+    // A few bytes a child, so that a body of short texts (a table row) grows its
+    // buffer once or twice rather than at every doubling.
+    result.reserve(result.size() + kBytesPerChild * Children.size());
     for (size_t i = 0; i < Children.size(); ++i) AppendChild(*Children[i], result);
+    return;
+  }
+  if (Children.size() == 1 && result.empty() && reserveExtra == 0) {
+    result = Children.front()->Render();
+    Engine->Charge(TEngine::kTagWork + static_cast<long long>(result.size()));
     return;
   }
   std::vector<std::string> parts;
