@@ -1,8 +1,14 @@
 // The navigation handler's decisions: URL classes, mapping to engine paths, the
 // history and its back steps, and the two kinds of delivery.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
 
 #include "app/Navigation.h"
+#include "platform/FileSystem.h"
 
 namespace vantrel {
 namespace {
@@ -104,6 +110,48 @@ TEST_F(NavigationTest, StartUpAndLanguages) {
   Go("http://Select\\Index.qsp");
   EXPECT_EQ(nav.SelectLanguage(4), "http://Select\\Index.qsp");
   EXPECT_EQ(nav.AppVariables.Value("LangID"), "4");
+}
+
+// Handlers that share a page keeper (the render command's runs, the HTTP host's
+// sessions) render a page from a tree another run kept exactly as from a fresh parse:
+// with their own variables, rows and query string.
+TEST(KeptPages, AnotherRunRendersAKeptTreeAsAFreshParse) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("vantrel-kept-pages-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "Select");
+  std::ofstream(dir / "application.cfm") << "<cfset session.visits = session.visits + 1>";
+  std::ofstream(dir / "Select" / "Part.cfm") << "<cfoutput>(part #who#)</cfoutput>";
+  std::ofstream(dir / "Select" / "P.qsp")
+      << "<cfparam name=\"who\" default=\"nobody\"><cfoutput>#who# #session.visits#</cfoutput>"
+         "<cfloop index=\"i\" list=\"#who#;x\">[#i#]<cfinclude template=\"Part.cfm\"></cfloop>"
+         "<cfif who is \"ann\"><cflocation url=\"Select\\Other.qsp\"></cfif>end";
+  const std::string app = platform::EngineFolderFromHost(dir);
+  auto render = [&](const std::shared_ptr<TPageKeeper>& pages, const std::vector<std::string>& urls) {
+    RecordingHost host;
+    TNavigationHandler nav(app, platform::RegionalSettings::FromLocale("en-US"), host);
+    nav.Pages = pages;
+    nav.FormShow(TScreenInfo{});
+    for (std::string url : urls) {
+      bool cancel = false;
+      nav.WebBrowser1BeforeNavigate2(url, "", cancel);
+    }
+    return host.log;
+  };
+  const std::vector<std::string> first = {"http://Select\\P.qsp?who=ann", "http://Select\\P.qsp"};
+  const std::vector<std::string> second = {"http://Select\\P.qsp?who=bob", "http://Select\\P.qsp?who=ann",
+                                           "http://Select\\P.qsp?who=cy"};
+  auto shared = std::make_shared<TPageKeeper>();
+  (void)render(shared, first);
+  const auto fromKept = render(shared, second);
+  const auto fresh = render(std::make_shared<TPageKeeper>(), second);
+  EXPECT_EQ(fromKept, fresh);
+  ASSERT_EQ(fresh.size(), 3u);
+  EXPECT_NE(fresh[0].find("bob 0[bob](part bob)"), std::string::npos) << fresh[0];
+  EXPECT_NE(fresh[1].find("Refresh"), std::string::npos) << fresh[1];
+  EXPECT_NE(fresh[2].find("cy 2[cy](part cy)"), std::string::npos) << fresh[2];
+  EXPECT_NE(fresh[2].find("end"), std::string::npos) << fresh[2];
+  EXPECT_NE(shared->Take(app + "Select\\P.qsp"), nullptr);  // given back after the run
+  fs::remove_all(dir);
 }
 
 }  // namespace
