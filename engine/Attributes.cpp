@@ -9,8 +9,7 @@
 
 namespace vantrel {
 
-std::string StripQuotes(std::string_view Text) {
-  if (Text.empty()) return std::string();
+void AssignStripped(std::string& target, std::string_view Text) {
   // Speed: the ends are found on the text itself and one copy is made.
   size_t b = 0, e = Text.size();
   while (e > 0 && static_cast<unsigned char>(Text[e - 1]) <= ' ') --e;
@@ -20,7 +19,13 @@ std::string StripQuotes(std::string_view Text) {
     while (b < e && Text[b] == q) ++b;
     while (e > b && Text[e - 1] == q) --e;
   }
-  return std::string(Text.substr(b, e - b));
+  target.assign(Text.data() + b, e - b);
+}
+
+std::string StripQuotes(std::string_view Text) {
+  std::string stripped;
+  AssignStripped(stripped, Text);
+  return stripped;
 }
 
 std::string TPBaseTag::StripQuotes(std::string_view Text) { return vantrel::StripQuotes(Text); }

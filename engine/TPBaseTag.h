@@ -264,6 +264,8 @@ class TPBaseTag {
 // Removes blanks and control characters at both ends, then the runs of single
 // quotes at both ends, then the runs of double quotes. Never fails.
 std::string StripQuotes(std::string_view Text);
+// StripQuotes written into target (speed: target keeps its buffer).
+void AssignStripped(std::string& target, std::string_view Text);
 
 // The name lower-cased when GetValue and IsDefined read it as a page variable or a
 // column of the row as it stands: not empty, and without ".", "(", "#", quotes,

@@ -11,7 +11,6 @@
 
 namespace vantrel {
 
-namespace {
 std::string Quoted(std::string_view text) {
   std::string q;
   q.reserve(text.size() + 2);
@@ -20,7 +19,6 @@ std::string Quoted(std::string_view text) {
   q += '"';
   return q;
 }
-}  // namespace
 
 bool IsReservedFunctionName(std::string_view name) {
   // Speed: lower-cased in a small buffer; no function name is longer than it.

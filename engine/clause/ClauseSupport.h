@@ -42,6 +42,9 @@ bool IsNameOrSignedNumber(std::string_view text);
 // to Z; bit k for the k-th word), or 0 for any other text.
 std::uint32_t OperatorWordBits(std::string_view text);
 
+// The text in double quotes.
+std::string Quoted(std::string_view text);
+
 // Replaces every call, group and name of the clause's elements by its value in
 // double quotes. Failures propagate to the caller.
 void ResolveElementValues(TClause& clause);

@@ -236,20 +236,6 @@ std::string ApplyOperator(TClause& clause, std::string_view word) {
   return TruthText(IsTrue(left) != IsTrue(right));  // xor
 }
 
-// The text without blanks and control characters at its ends, then without the runs
-// of single and then double quotes at its ends (StripQuotes), written into target
-// (speed: the operands keep their buffers from one operator to the next).
-void AssignStripped(std::string& target, std::string_view text) {
-  size_t b = 0, e = text.size();
-  while (e > 0 && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
-  while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
-  for (char q : {'\'', '"'}) {
-    while (b < e && text[b] == q) ++b;
-    while (e > b && text[e - 1] == q) --e;
-  }
-  target.assign(text.data() + b, e - b);
-}
-
 // Applies every occurrence of one operator word, leftmost first: the operator
 // element takes the result and its neighbours go ("not" takes only the element
 // after it). The result is examined again, because a concatenation can produce the

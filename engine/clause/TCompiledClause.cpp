@@ -13,19 +13,6 @@
 
 namespace vantrel {
 
-namespace {
-
-std::string Quoted(std::string_view text) {
-  std::string q;
-  q.reserve(text.size() + 2);
-  q += '"';
-  q += text;
-  q += '"';
-  return q;
-}
-
-}  // namespace
-
 TCompiledClause::TCompiledClause(const TClause& tokens) : ListText_(tokens.Elements.Text()) {
   const size_t n = tokens.Elements.Count();
   Elements_.reserve(n);
