@@ -488,6 +488,7 @@ class THttpHost {
     session->Handler->Pages = Pages_;
     TEngine& engine = session->Handler->Engine;
     engine.Templates = Templates_;
+    engine.Clauses = Clauses_;
     engine.Session = &session->Data.Session;
     // No dialog can be shown in the middle of a page: the user counts as having cancelled.
     engine.SaveDialog = [](const TSaveDialogRequest&, std::string&) { return false; };
@@ -649,6 +650,8 @@ class THttpHost {
   const platform::RegionalSettings Regional_;
   // The template texts, kept for all sessions.
   const std::shared_ptr<TTemplateCache> Templates_ = std::make_shared<TTemplateCache>();
+  // The compiled clauses, shared by all sessions.
+  const std::shared_ptr<TClauseCompiler> Clauses_ = std::make_shared<TClauseCompiler>();
   // The parsed pages, kept for all sessions.
   const std::shared_ptr<TPageKeeper> Pages_ = std::make_shared<TPageKeeper>();
   const int Port_;

@@ -65,6 +65,8 @@ int RunRender(const TRenderOptions& given, std::ostream& out, std::ostream& err)
   TDataModule1 dataModule;
   // So are the parsed pages: each run uses the trees of the runs before it.
   const auto keptPages = std::make_shared<TPageKeeper>();
+  const auto clauses = std::make_shared<TClauseCompiler>();
+  const auto templates = std::make_shared<TTemplateCache>();
   const int repeat = options.Repeat < 1 ? 1 : options.Repeat;
   long pages = 0;
   std::optional<std::string> last;
@@ -74,6 +76,8 @@ int RunRender(const TRenderOptions& given, std::ostream& out, std::ostream& err)
     TCommandLineHost host(err);
     TNavigationHandler handler(appFolder, regional, host);
     handler.Pages = keptPages;
+    handler.Engine.Clauses = clauses;
+    handler.Engine.Templates = templates;
     if (options.Errors) {
       handler.Engine.OnError = [&err](const std::string& m) { err << "error: " << m << "\n"; };
       handler.Engine.OnQueryError = [&err](const std::string& m) { err << "query-error: " << m << "\n"; };

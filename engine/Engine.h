@@ -11,6 +11,7 @@
 #include "dbengine/QDB.h"
 #include "engine/Messages.h"
 #include "engine/TemplateCache.h"
+#include "engine/clause/ClauseCompiler.h"
 #include "engine/TStringList.h"
 #include "platform/RegionalSettings.h"
 
@@ -66,6 +67,8 @@ class TEngine {
   // The template texts kept between loads. Each engine has its own unless the host
   // gives several engines one (the HTTP host does, for all its sessions).
   std::shared_ptr<TTemplateCache> Templates = std::make_shared<TTemplateCache>();
+  // The compiled clauses, one per clause text; shared like Templates.
+  std::shared_ptr<TClauseCompiler> Clauses = std::make_shared<TClauseCompiler>();
 
   // The databases statements run against (owned by the process's data module), and
   // the pause after every statement that changes data.

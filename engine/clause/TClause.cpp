@@ -8,6 +8,7 @@
 
 #include "engine/Messages.h"
 #include "engine/TPBaseTag.h"
+#include "engine/clause/ClauseCompiler.h"
 #include "engine/clause/TCompiledClause.h"
 
 namespace vantrel {
@@ -50,27 +51,12 @@ TClause::TClause(TEngine& engine, TTextStream& stream, TClause* parentClause, TP
 TClause::~TClause() = default;
 
 void TClauseCache::Keep(TEngine& engine, std::string_view text) {
-  Text_ = std::string(text);
-  Compiled_.reset();
-  Usable_ = false;
-  // Tokenized from the top of the nesting count, so the compiled form is complete
-  // whenever the text's nesting fits the limit at all.
-  const int depth = engine.Depth;
-  engine.Depth = 0;
-  try {
-    TTextStream stream{Text_};
-    const TClause tokens(engine, stream, nullptr, nullptr);
-    auto compiled = std::make_shared<const TCompiledClause>(tokens);
-    Usable_ = compiled->Height() < TEngine::MaxDepth;
-    Compiled_ = std::move(compiled);
-  } catch (...) {
-    Compiled_.reset();
-  }
-  engine.Depth = depth;
+  Compiled_ = engine.Clauses != nullptr ? engine.Clauses->Compile(engine, text) : CompileClause(engine, text);
+  Usable_ = Compiled_ != nullptr && Compiled_->Height() < TEngine::MaxDepth;
 }
 
 std::string TClauseCache::Evaluate(TEngine& engine, std::string_view text, TPBaseTag* owner) {
-  if (Compiled_ == nullptr || Text_ != text) Keep(engine, text);
+  if (Compiled_ == nullptr || Compiled_->Source() != text) Keep(engine, text);
   // A clause tokenized at this depth reaches down to depth + height; past the limit
   // its deepest parts would be cut, which only tokenizing afresh reproduces.
   if (!Usable_ || engine.Depth + Compiled_->Height() >= TEngine::MaxDepth) return EvaluateClause(engine, text, owner);

@@ -106,7 +106,8 @@ class TClause {
 
 // Speed: a clause text that a tag evaluates again and again (a function tag in an
 // output body, a loop's set and if tags) is compiled once and kept; see
-// TCompiledClause. The compiled form is used only where tokenizing afresh at the
+// TCompiledClause. The engine's clause compiler shares one compiled form among all
+// the tags that evaluate the same text. The compiled form is used only where tokenizing afresh at the
 // current nesting depth would reach the same list (the nesting limit can cut a deep
 // clause short); otherwise the text is tokenized afresh.
 class TClauseCache {
@@ -117,7 +118,6 @@ class TClauseCache {
  private:
   void Keep(TEngine& engine, std::string_view text);
 
-  std::string Text_;
   std::shared_ptr<const TCompiledClause> Compiled_;
   bool Usable_ = false;  // false when even a top-level tokenization is cut short
 };

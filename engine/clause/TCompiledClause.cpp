@@ -13,7 +13,8 @@
 
 namespace vantrel {
 
-TCompiledClause::TCompiledClause(const TClause& tokens) : ListText_(tokens.Elements.Text()) {
+TCompiledClause::TCompiledClause(const TClause& tokens, std::string_view source)
+    : Source_(source), ListText_(tokens.Elements.Text()) {
   const size_t n = tokens.Elements.Count();
   Elements_.reserve(n);
   for (size_t i = 0; i < n; ++i) {

@@ -51,8 +51,12 @@ class TCompiledClause {
     bool Negated = false;
   };
 
-  // Compiles a tokenized clause (the caller tokenized it at nesting depth 0).
-  explicit TCompiledClause(const TClause& tokens);
+  // Compiles a tokenized clause (the caller tokenized it at nesting depth 0); source
+  // is the text of a top-level clause, kept with it.
+  explicit TCompiledClause(const TClause& tokens, std::string_view source = {});
+
+  // The text a top-level clause was compiled from.
+  const std::string& Source() const { return Source_; }
 
   // The clause's result as TClause::GetResult gives it for a clause with these
   // elements whose names resolve through owner; parentFrame is the enclosing level
@@ -63,6 +67,7 @@ class TCompiledClause {
   int Height() const { return Height_; }
 
  private:
+  std::string Source_;
   std::vector<TElement> Elements_;
   std::string ListText_;           // the element texts, each followed by CR LF
   std::uint32_t Words_ = 0;        // the operator words among the fixed elements
