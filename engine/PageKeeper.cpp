@@ -7,7 +7,7 @@ std::unique_ptr<TPBaseTag> TPageKeeper::Take(std::string_view path) {
   const std::string_view filePath = path.substr(0, path.find('?'));
   std::lock_guard<std::mutex> lock(Mutex_);
   for (auto it = Pages_.rbegin(); it != Pages_.rend(); ++it) {
-    if ((*it)->AttributeText == filePath) {
+    if ((*it)->GetAttributeText() == filePath) {
       std::unique_ptr<TPBaseTag> page = std::move(*it);
       Pages_.erase(std::next(it).base());
       Source_ -= page->SourceSize();

@@ -129,15 +129,15 @@ bool TPBaseTag::ParseItem(TTextStream& src) {
     std::unique_ptr<TPBaseTag> tag = row->Make(this, attributes);
     if (row->Code == kElse) {
       if (Kind == kIf) {
-        static_cast<TPIfTag*>(this)->ElseTags.push_back(std::move(tag));
+        static_cast<TPIfTag*>(this)->AddElseTag(std::move(tag));
       } else if (Kind == kElseIf && Parent != nullptr && Parent->Kind == kIf) {
-        static_cast<TPIfTag*>(Parent)->ElseTags.push_back(std::move(tag));
+        static_cast<TPIfTag*>(Parent)->AddElseTag(std::move(tag));
       }
       return true;  // an else tag anywhere else is made and dropped
     }
     if (row->Code == kElseIf) {
       if (Kind == kIf) {
-        static_cast<TPIfTag*>(this)->ElseIfTags.push_back(std::move(tag));
+        static_cast<TPIfTag*>(this)->AddElseIfTag(std::move(tag));
         return true;
       }
       return false;  // an elseif outside an if tag ends the parse of this object

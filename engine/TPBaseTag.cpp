@@ -436,7 +436,7 @@ std::string TPBaseTag::Render() {
         AppendChildren(result, Parent == nullptr ? kClosingHead.size() : 0);
     }
     if (Parent != nullptr) {
-      Suppressed = Parent->Suppressed;
+      InheritSuppression();
     } else {
       Suppressed = false;
       if (!Location.empty()) return std::string(kRedirect1) + Location + std::string(kRedirect2);

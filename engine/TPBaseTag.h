@@ -17,6 +17,8 @@
 
 namespace vantrel {
 
+class TClauseCache;
+
 // Kind codes of the objects; the tag-name table yields the same numbers.
 enum TagKind : std::uint8_t {
   kPage = 0,
@@ -156,9 +158,23 @@ class TPBaseTag {
   // Records the redirect target on this object and every ancestor.
   void SetLocation(std::string_view Url);
 
+  // Read access to the parsed tree.
+  TPBaseTag* GetParent() const { return Parent; }
+  const std::vector<std::unique_ptr<TPBaseTag>>& GetChildren() const { return Children; }
+  std::uint8_t GetKind() const { return Kind; }
+  // The tag's attribute text; a page's file path.
+  const std::string& GetAttributeText() const { return AttributeText; }
+  // The folder of the page the object belongs to (of the including page, for an
+  // included page), ending in "\".
+  const std::string& GetFolder() const { return Folder.Text(); }
+  const std::string& GetFileName() const { return FileName.Text(); }
+  // The page variables the object reads and writes (none before it is attached).
+  const TStringList* GetLocalVariables() const { return LocalVariables; }
+
   void ReportError(const std::string& Message) const { Engine->ReportError(Message); }
   void ReportQueryError(const std::string& Message) const { Engine->ReportQueryError(Message); }
 
+ protected:
   // Fields, in the order the engine describes them.
   TPBaseTag* Parent = nullptr;
   std::vector<std::unique_ptr<TPBaseTag>> Children;
@@ -185,6 +201,11 @@ class TPBaseTag {
   TEngine* Engine = nullptr;
 
  protected:
+  // Takes the parent's suppression: a tag in a suppressed part renders nothing.
+  void InheritSuppression() { Suppressed = Parent->Suppressed; }
+  // The condition of an if or elseif tag (its attribute text, evaluated through its
+  // parent): true only for the result "true"; a failure counts as false.
+  bool EvaluateCondition(TClauseCache& kept);
   // Tag classes: records the parent, the kind and the attribute text, and attaches.
   TPBaseTag(TPBaseTag* parent, std::uint8_t kind, std::string_view attributeText);
   // Shares the parent's source (tags only), scopes, flags, folder and file name.

@@ -30,7 +30,7 @@ void TPCommentTag::Parse() {
 }
 
 std::string TPCommentTag::Render() {
-  Suppressed = Parent->Suppressed;
+  InheritSuppression();
   if (Engine->Stopped() || Suppressed || StartsWith(AttributeText, "<!---")) return std::string();
   return AttributeText;
 }

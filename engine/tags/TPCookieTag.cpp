@@ -9,7 +9,7 @@ TPCookieTag::TPCookieTag(TPBaseTag* parent, std::string_view attributeText)
 }
 
 std::string TPCookieTag::Render() {
-  Suppressed = Parent->Suppressed;
+  InheritSuppression();
   if (Engine->Stopped() || Suppressed) return std::string();
   if (!PrepareAttributes()) return std::string();
   std::string name = GetAttribute("name", "");

@@ -12,9 +12,9 @@ TPElseIfTag::TPElseIfTag(TPBaseTag* parent, std::string_view attributeText)
 }
 
 std::string TPElseIfTag::Render() {
-  Suppressed = Parent->Suppressed;
+  InheritSuppression();
   if (Engine->Stopped()) return std::string();
-  ConditionHeld = EvaluateCondition(*this, ConditionClause);
+  ConditionHeld = EvaluateCondition(ConditionClause);
   return ConditionHeld ? RenderChildren() : std::string();
 }
 

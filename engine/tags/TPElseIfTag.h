@@ -17,8 +17,9 @@ class TPElseIfTag : public TPBaseTag {
     ConditionHeld = false;
   }
 
+ private:
   bool ConditionHeld = false;
-  TClauseCache ConditionClause;  // the condition, tokenized once (speed)
+  TClauseCache ConditionClause;  // the condition, compiled once (speed)
 };
 
 }  // namespace vantrel

@@ -10,7 +10,7 @@ TPElseTag::TPElseTag(TPBaseTag* parent, std::string_view attributeText) : TPBase
 }
 
 std::string TPElseTag::Render() {
-  Suppressed = Parent->Suppressed;
+  InheritSuppression();
   if (Engine->Stopped()) return std::string();
   return RenderChildren();
 }

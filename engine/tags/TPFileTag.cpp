@@ -53,7 +53,7 @@ TPFileTag::TPFileTag(TPBaseTag* parent, std::string_view attributeText) : TPBase
 }
 
 std::string TPFileTag::Render() {
-  Suppressed = Parent->Suppressed;
+  InheritSuppression();
   if (Engine->Stopped() || Suppressed) return std::string();
   if (!PrepareAttributes()) return std::string();
   PerformFileAction(*this, ReadFileAttributes(*this));

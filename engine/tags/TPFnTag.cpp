@@ -10,7 +10,7 @@ namespace vantrel {
 TPFnTag::TPFnTag(TPBaseTag* parent, std::string_view attributeText) : TPBaseTag(parent, kFunction, attributeText) {}
 
 std::string TPFnTag::Render() {
-  Suppressed = Parent->Suppressed;
+  InheritSuppression();
   if (Engine->Stopped() || Suppressed) return std::string();
   std::string result;
   if (QuoteOutput) result += '"';

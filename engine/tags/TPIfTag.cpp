@@ -7,11 +7,11 @@
 
 namespace vantrel {
 
-bool EvaluateCondition(TPBaseTag& tag, TClauseCache& kept) {
+bool TPBaseTag::EvaluateCondition(TClauseCache& kept) {
   std::string condition;
-  if (!tag.AttributeText.empty()) {
+  if (!AttributeText.empty()) {
     try {
-      condition = kept.Evaluate(*tag.Engine, tag.AttributeText, tag.Parent);
+      condition = kept.Evaluate(*Engine, AttributeText, Parent);
     } catch (const std::exception&) {
       condition = "false";
     }
@@ -33,9 +33,9 @@ void TPIfTag::ResetRenderState(const TRunBinding& run) {
 }
 
 std::string TPIfTag::Render() {
-  Suppressed = Parent->Suppressed;
+  InheritSuppression();
   if (Engine->Stopped()) return std::string();
-  ConditionHeld = EvaluateCondition(*this, ConditionClause);
+  ConditionHeld = EvaluateCondition(ConditionClause);
   try {
     if (ConditionHeld) return RenderChildren();
     // Every elseif whose condition holds renders; the else branch renders when the

@@ -18,16 +18,17 @@ class TPIfTag : public TPBaseTag {
   std::string GetValue(std::string_view Name, bool Quoted) override { return ParentGetValue(Name, Quoted); }
   bool IsDefined(std::string_view Name) override { return ParentIsDefined(Name); }
   void ResetRenderState(const TRunBinding& run) override;
+  // The parser hands the tag its else and elseif branches as it meets them.
+  void AddElseTag(std::unique_ptr<TPBaseTag> tag) { ElseTags.push_back(std::move(tag)); }
+  void AddElseIfTag(std::unique_ptr<TPBaseTag> tag) { ElseIfTags.push_back(std::move(tag)); }
+  const std::vector<std::unique_ptr<TPBaseTag>>& GetElseTags() const { return ElseTags; }
+  const std::vector<std::unique_ptr<TPBaseTag>>& GetElseIfTags() const { return ElseIfTags; }
 
+ private:
   bool ConditionHeld = false;
   std::vector<std::unique_ptr<TPBaseTag>> ElseTags;
   std::vector<std::unique_ptr<TPBaseTag>> ElseIfTags;
-  TClauseCache ConditionClause;  // the condition, tokenized once (speed)
+  TClauseCache ConditionClause;  // the condition, compiled once (speed)
 };
-
-// Evaluates the condition of an if or elseif tag: true exactly when the clause
-// gives "true". A failure counts as "false". The tag keeps the condition's
-// tokenization in kept.
-bool EvaluateCondition(TPBaseTag& tag, TClauseCache& kept);
 
 }  // namespace vantrel

@@ -13,7 +13,7 @@ TPIncludeTag::TPIncludeTag(TPBaseTag* parent, std::string_view attributeText)
 }
 
 std::string TPIncludeTag::Render() {
-  Suppressed = Parent->Suppressed;
+  InheritSuppression();
   if (Engine->Stopped() || Suppressed) return std::string();
   try {
     if (!PrepareAttributes()) return std::string();
@@ -42,8 +42,9 @@ std::string TPIncludeTag::Render() {
       // The page of the previous rendering is used again when it is the same page.
       std::unique_ptr<TPBaseTag> kept = IncludedPage ? std::move(IncludedPage) : std::move(SparePage_);
       SparePage_.reset();
-      IncludedPage = CreatePage(*Engine, path, this, Parent->AppVariables, Parent->Cookies, Parent->QueryList,
-                                std::move(kept));
+      // The tag's run-wide lists are its parent's (it took them when it was made or
+      // bound to a run).
+      IncludedPage = CreatePage(*Engine, path, this, AppVariables, Cookies, QueryList, std::move(kept));
     }
     if (IncludedPage) {
       TDepthGuard guard(*Engine);

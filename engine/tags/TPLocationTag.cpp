@@ -11,7 +11,7 @@ TPLocationTag::TPLocationTag(TPBaseTag* parent, std::string_view attributeText)
 }
 
 std::string TPLocationTag::Render() {
-  Suppressed = Parent->Suppressed;
+  InheritSuppression();
   if (Engine->Stopped() || Suppressed) return std::string();
   if (!PrepareAttributes()) return std::string();
   if (!HasAttribute("url")) return std::string();

@@ -64,7 +64,7 @@ long long TPLoopTag::Bound(const std::string& text) {
 }
 
 std::string TPLoopTag::Render() {
-  Suppressed = Parent->Suppressed;
+  InheritSuppression();
   if (Engine->Stopped() || Suppressed || !AttributeFragment) return std::string();
   PrepareAttributes();
 

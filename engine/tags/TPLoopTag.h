@@ -18,6 +18,7 @@ class TPLoopTag : public TPBaseTag {
   const TStringList* NameRow() const override { return LoopRow.get(); }
   void ResetRenderState(const TRunBinding& run) override;
 
+ private:
   // The row of a loop over a result set; none otherwise.
   std::unique_ptr<TStringList> LoopRow;
 
@@ -29,7 +30,6 @@ class TPLoopTag : public TPBaseTag {
   std::string ListText, Delimiter;
   std::string FolderText, Mask;
 
- private:
   // An attribute freed of one leading and one trailing double quote, then trimmed.
   std::string Attribute(std::string_view name, std::string_view def) const;
   long long Bound(const std::string& text);

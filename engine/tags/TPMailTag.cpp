@@ -49,7 +49,7 @@ TPMailTag::TPMailTag(TPBaseTag* parent, std::string_view attributeText) : TPBase
 }
 
 std::string TPMailTag::Render() {
-  Suppressed = Parent->Suppressed;
+  InheritSuppression();
   if (Engine->Stopped() || Suppressed) return std::string();
   try {
     if (!PrepareAttributes()) return std::string();

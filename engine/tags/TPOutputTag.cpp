@@ -148,7 +148,7 @@ std::string TPOutputTag::Render() {
         // and the footer after it.
         std::vector<TPBaseTag*> header, inner, footer;
         for (auto& child : Children) {
-          if (inner.empty() && child->Kind == kOutput)
+          if (inner.empty() && child->GetKind() == kOutput)
             inner.push_back(child.get());
           else
             (inner.empty() ? header : footer).push_back(child.get());

@@ -17,7 +17,8 @@ class TPOutputTag : public TPBaseTag {
     PreviousGroupValue.clear();
   }
 
-  // The group column's value of the previous row; kept between rows and renderings.
+ private:
+  // The group column's value of the previous row.
   std::string PreviousGroupValue;
 };
 

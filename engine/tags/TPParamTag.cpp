@@ -8,7 +8,7 @@ TPParamTag::TPParamTag(TPBaseTag* parent, std::string_view attributeText) : TPBa
 }
 
 std::string TPParamTag::Render() {
-  Suppressed = Parent->Suppressed;
+  InheritSuppression();
   if (Engine->Stopped() || Suppressed) return std::string();
   if (!PrepareAttributes()) return std::string();
   std::string name = GetAttribute("name", "");

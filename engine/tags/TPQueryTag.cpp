@@ -18,7 +18,7 @@ TPQueryTag::TPQueryTag(TPBaseTag* parent, std::string_view attributeText) : TPBa
 }
 
 std::string TPQueryTag::Render() {
-  Suppressed = Parent->Suppressed;
+  InheritSuppression();
   if (Engine->Stopped() || Suppressed) return std::string();
   if (!PrepareAttributes()) return std::string();
   const std::string name = GetAttribute("name", "");

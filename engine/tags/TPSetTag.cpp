@@ -11,7 +11,7 @@ namespace vantrel {
 TPSetTag::TPSetTag(TPBaseTag* parent, std::string_view attributeText) : TPBaseTag(parent, kSet, attributeText) {}
 
 std::string TPSetTag::Render() {
-  Suppressed = Parent->Suppressed;
+  InheritSuppression();
   if (Engine->Stopped() || Suppressed) return std::string();
   // Only the first "=" splits: a = b = c stores "b = c" evaluated under a.
   std::string name, expression;

@@ -43,13 +43,13 @@ void TPTextTag::Parse() {
 }
 
 std::string TPTextTag::Render() {
-  Suppressed = Parent->Suppressed;
+  InheritSuppression();
   if (Engine->Stopped() || Suppressed) return std::string();
   return AttributeText;
 }
 
 void TPTextTag::AppendRender(std::string& out) {
-  Suppressed = Parent->Suppressed;
+  InheritSuppression();
   if (Engine->Stopped() || Suppressed) return;
   out += AttributeText;
 }

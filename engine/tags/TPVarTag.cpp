@@ -9,7 +9,7 @@ TPVarTag::TPVarTag(TPBaseTag* parent, std::string_view attributeText)
     : TPBaseTag(parent, kVariable, attributeText), Name_(Trim(AttributeText)), PlainName_(PlainVariableName(Name_)) {}
 
 std::string TPVarTag::Render() {
-  Suppressed = Parent->Suppressed;
+  InheritSuppression();
   if (Engine->Stopped() || Suppressed) return std::string();
   std::string result;
   if (QuoteOutput) result += '"';

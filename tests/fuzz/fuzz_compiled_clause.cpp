@@ -28,7 +28,7 @@ void Watch(vantrel::fuzz::TRun& run, TObserved& seen) {
 
 void Finish(vantrel::fuzz::TRun& run, TObserved& seen) {
   seen.Work = run.Engine.Work;
-  seen.Variables = run.AppVariables.Text() + "|" + run.Page->LocalVariables->Text();
+  seen.Variables = run.AppVariables.Text() + "|" + run.Page->GetLocalVariables()->Text();
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ TEST_F(EnvironmentFunctions, RootPath) {
   const std::string app = engine.AppFolder;
   ASSERT_EQ(app.front(), '\\');
   ASSERT_EQ(app.back(), '\\');
-  EXPECT_EQ(page->Folder.Text(), app + "Sel\\Sub\\");
+  EXPECT_EQ(page->GetFolder(), app + "Sel\\Sub\\");
   CheckRows({
       {"rootpath()", app, ""},
       {"rootpath(1, \"x\", nosuch)", app, ""},  // whatever arguments are written

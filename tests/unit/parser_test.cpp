@@ -21,16 +21,16 @@ std::string DumpChildren(const std::vector<std::unique_ptr<TPBaseTag>>& children
 }
 
 std::string Dump(const TPBaseTag& t) {
-  switch (t.Kind) {
-    case kText: return "text{" + ReplaceAll(t.AttributeText, "\r\n", "~") + "}";
-    case kComment: return "comment{" + t.AttributeText + "}";
-    case kVariable: return "var{" + t.AttributeText + "}";
-    case kFunction: return "fn{" + t.AttributeText + "}";
+  switch (t.GetKind()) {
+    case kText: return "text{" + ReplaceAll(t.GetAttributeText(), "\r\n", "~") + "}";
+    case kComment: return "comment{" + t.GetAttributeText() + "}";
+    case kVariable: return "var{" + t.GetAttributeText() + "}";
+    case kFunction: return "fn{" + t.GetAttributeText() + "}";
     case kIf: {
       const auto& i = static_cast<const TPIfTag&>(t);
-      std::string s = "if" + t.AttributeText + "{" + DumpChildren(t.Children) + "}";
-      for (const auto& e : i.ElseIfTags) s += "elseif" + e->AttributeText + "{" + DumpChildren(e->Children) + "}";
-      for (const auto& e : i.ElseTags) s += "else{" + DumpChildren(e->Children) + "}";
+      std::string s = "if" + t.GetAttributeText() + "{" + DumpChildren(t.GetChildren()) + "}";
+      for (const auto& e : i.GetElseIfTags()) s += "elseif" + e->GetAttributeText() + "{" + DumpChildren(e->GetChildren()) + "}";
+      for (const auto& e : i.GetElseTags()) s += "else{" + DumpChildren(e->GetChildren()) + "}";
       return s;
     }
     default: break;
@@ -40,7 +40,7 @@ std::string Dump(const TPBaseTag& t) {
       {kLocation, "location"}, {kQuery, "query"}, {kOutput, "output"}, {kLoop, "loop"}, {kParam, "param"},
       {kDebug, "debug"},     {kMail, "mail"}};
   for (const auto& [k, n] : names)
-    if (t.Kind == k) return std::string(n) + "[" + t.AttributeText + "]{" + DumpChildren(t.Children) + "}";
+    if (t.GetKind() == k) return std::string(n) + "[" + t.GetAttributeText() + "]{" + DumpChildren(t.GetChildren()) + "}";
   return "?";
 }
 
@@ -54,7 +54,7 @@ class ParserTest : public ::testing::Test {
   std::string Parse(const std::string& text) {
     auto page = TPBaseTag::CreatePage(engine, "\\nowhere\\p.qsp", nullptr, &app, &cookies, &queries);
     auto fragment = TPBaseTag::CreateFragment(text, page.get(), false, false);
-    return DumpChildren(fragment->Children);
+    return DumpChildren(fragment->GetChildren());
   }
 };
 

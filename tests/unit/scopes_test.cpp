@@ -97,22 +97,22 @@ TEST_F(ScopesTest, IsParamDefinedTreatsBlankAsMissing) {
 }
 
 TEST_F(ScopesTest, MissingScopeIsReportedNotFatal) {
-  auto page = Page();
-  page->AppVariables = nullptr;
+  // A page made without the run-wide lists.
+  engine.OnError = [this](const std::string& m) { errors.push_back(m); };
+  auto page = TPBaseTag::CreatePage(engine, "\\nowhere\\p.qsp", nullptr, nullptr, nullptr, &queries);
   EXPECT_EQ(page->GetValue("session.x", true), "\"\"");
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0], "Get Variable Error: Variable = session.x");
   EXPECT_FALSE(page->IsDefined("session.x"));
   page->SetVariable("session.x", "1");  // ignored
-  page->Cookies = nullptr;
   EXPECT_FALSE(page->DeleteVariable("cookie.x"));
   EXPECT_EQ(errors.back(), "Delete Variable Error: Variable = cookie.x");
 }
 
 TEST_F(ScopesTest, QueryStringEntriesAndReferrer) {
   auto page = Page("\\nowhere\\Sub\\Page.qsp?a=1");
-  EXPECT_EQ(page->Folder.Text(), "\\nowhere\\Sub\\");
-  EXPECT_EQ(page->FileName.Text(), "Page.qsp");
+  EXPECT_EQ(page->GetFolder(), "\\nowhere\\Sub\\");
+  EXPECT_EQ(page->GetFileName(), "Page.qsp");
   EXPECT_EQ(app.Value("referrer"), "\\nowhere\\Sub\\Page.qsp");
   EXPECT_EQ(app.Value("cgiformdata"), "a=1");
   auto second = Page("\\nowhere\\Other.qsp");
