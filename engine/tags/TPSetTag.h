@@ -17,7 +17,10 @@ class TPSetTag : public TPBaseTag {
   bool IsDefined(std::string_view Name) override { return ParentIsDefined(Name); }
 
  private:
-  TClauseCache Clause_;  // the expression, tokenized once (speed)
+  std::string Name_;        // the text before the first "=", trimmed
+  std::string Expression_;  // the text after it (or the whole text), trimmed
+  std::string PlainName_;   // Name_ as a plain page variable name, if it is one (speed)
+  TClauseCache Clause_;     // the expression, compiled once (speed)
 };
 
 }  // namespace vantrel
