@@ -200,7 +200,6 @@ class TPBaseTag {
 
   TEngine* Engine = nullptr;
 
- protected:
   // Takes the parent's suppression: a tag in a suppressed part renders nothing.
   void InheritSuppression() { Suppressed = Parent->Suppressed; }
   // The condition of an if or elseif tag (its attribute text, evaluated through its

@@ -43,7 +43,7 @@ bool TTemplateCache::Load(std::string_view path, TLoaded& loaded, std::string& e
   if (identified) {
     std::lock_guard<std::mutex> lock(Mutex_);
     auto it = Entries_.find(key);
-    if (it != Entries_.end() && it->second.Identity == identity) {
+    if (it != Entries_.end() && it->second.Loaded.Identity == identity) {
       it->second.LastUse = ++Uses_;
       loaded.Text = it->second.Loaded.Text;
       loaded.FileBytes = it->second.Loaded.FileBytes;
@@ -51,11 +51,11 @@ bool TTemplateCache::Load(std::string_view path, TLoaded& loaded, std::string& e
     }
   }
   if (!ReadText(path, loaded, error)) return false;
-  if (identified) Keep(key, identity, loaded);
+  if (identified) Keep(key, loaded);
   return true;
 }
 
-void TTemplateCache::Keep(const std::string& path, const platform::TFileIdentity& identity, const TLoaded& loaded) {
+void TTemplateCache::Keep(const std::string& path, const TLoaded& loaded) {
   const std::size_t size = loaded.Text->size();
   if (size > kMaxKeptBytes) return;
   std::lock_guard<std::mutex> lock(Mutex_);
@@ -71,7 +71,7 @@ void TTemplateCache::Keep(const std::string& path, const platform::TFileIdentity
     KeptBytes_ -= oldest->second.Loaded.Text->size();
     Entries_.erase(oldest);
   }
-  Entries_[path] = TEntry{identity, loaded, ++Uses_};
+  Entries_[path] = TEntry{loaded, ++Uses_};
   KeptBytes_ += size;
 }
 

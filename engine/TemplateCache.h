@@ -1,7 +1,7 @@
 // The texts of template files as the parser reads them (lines joined with CR LF,
 // scrambled templates descrambled), kept per file and used again while the file
-// stays the same: its identity (device, inode, size and modification time) is
-// checked before every use, so a template edited or replaced between two loads is
+// stays the same: its identity (device, inode, size, modification time and inode
+// change time) is checked before every use, so a template edited or replaced between two loads is
 // read afresh, and a scrambled file is descrambled once per change. One cache may
 // serve several engines and threads at once.
 #pragma once
@@ -43,11 +43,10 @@ class TTemplateCache {
 
  private:
   struct TEntry {
-    platform::TFileIdentity Identity;
-    TLoaded Loaded;
+    TLoaded Loaded;  // with the identity of the version kept
     std::uint64_t LastUse = 0;
   };
-  void Keep(const std::string& path, const platform::TFileIdentity& identity, const TLoaded& loaded);
+  void Keep(const std::string& path, const TLoaded& loaded);
 
   std::mutex Mutex_;
   std::unordered_map<std::string, TEntry> Entries_;

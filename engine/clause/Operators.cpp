@@ -67,7 +67,8 @@ TDecimal ToDecimal15(double value) {
   auto written = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
   size_t digits = 0;
   for (const char* c = buf; c < written.ptr && *c != 'e'; ++c) digits += IsDigit(*c) ? 1 : 0;
-  if (digits > 15 || std::fabs(value) < std::numeric_limits<double>::min()) written = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+  if (digits > 15 || std::fabs(value) < std::numeric_limits<double>::min())
+    written = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
   std::string_view s(buf, static_cast<size_t>(written.ptr - buf));
   TDecimal d;
   size_t p = 0;

@@ -4,8 +4,6 @@
 // right after the nested clause's closing ")".
 #include "engine/clause/TClause.h"
 
-#include <algorithm>
-
 #include "engine/Messages.h"
 #include "engine/TPBaseTag.h"
 #include "engine/clause/ClauseCompiler.h"

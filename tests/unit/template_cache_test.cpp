@@ -2,8 +2,6 @@
 // version; any change the file's identity shows (a rewrite in place of the same
 // size with its modification time set back, a replacement) reads it afresh.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -55,11 +53,9 @@ TEST_F(TemplateCacheTest, ReadsAgainAfterAnyChangeOfTheFile) {
   EXPECT_EQ(Load("Page.qsp"), "aaaa\r\n");
 
   // Rewritten in place with the same size and its modification time set back.
-  struct stat before {};
-  ASSERT_EQ(::stat(file.c_str(), &before), 0);
+  const fs::file_time_type modified = fs::last_write_time(file);
   WriteTestFile(file, "bbbb");
-  const struct timespec times[2] = {before.st_atim, before.st_mtim};
-  ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+  fs::last_write_time(file, modified);
   EXPECT_EQ(Load("Page.qsp"), "bbbb\r\n");
 
   // Replaced by another file.
