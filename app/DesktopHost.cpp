@@ -78,6 +78,8 @@ int RunDesktop(const TDesktopOptions& given, std::ostream& err) {
   TfrmQuillon form(appFolder, regional, trace.get());
   TDataModule1 dataModule;
   form.UseDatabases(dataModule.Session);
+  form.ReportMessages([&err](const std::string& line) { err << line << "\n" << std::flush; }, options.Errors,
+                      options.Diagnostics);
   form.OnClosed = [] { gtk_main_quit(); };
 
   guint timeout = 0;

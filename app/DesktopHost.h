@@ -13,6 +13,9 @@ struct TDesktopOptions {
   std::string Screenshot;  // write a PNG of the window once the start page is shown, then end
   std::string Trace;       // for tests: a log of what the window did and showed, and a PNG per page
   int ScreenshotTimeoutSeconds = 60;
+  // The engine's messages on standard error, as `vantrel render` writes them.
+  bool Errors = false;
+  bool Diagnostics = false;
 };
 
 // Returns the process exit code: 0 after the window was closed (or the screenshot

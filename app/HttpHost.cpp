@@ -318,6 +318,8 @@ struct THttpSession {
   // The pauses after data-changing statements of the page being run, taken once
   // the page is done and the engine is free for other sessions.
   int OwedPauseMs = 0;
+  // The author's diagnostics of the session's last page (with --diagnostics).
+  std::unique_ptr<TDiagnosticLog> Diagnostics;
 };
 
 // A request's hold on its session.
@@ -357,9 +359,17 @@ bool IsShellNavigation(const httplib::Request& req) {
 
 class THttpHost {
  public:
+  // What the engines of the sessions report, and where: err, one line at a time.
+  struct TReporting {
+    bool Errors = false;
+    bool Diagnostics = false;
+    std::ostream* Err = nullptr;
+  };
+
   THttpHost(std::string appFolder, platform::RegionalSettings regional, int port,
-            std::vector<std::string> extraHostNames)
-      : AppFolder_(std::move(appFolder)),
+            std::vector<std::string> extraHostNames, TReporting reporting)
+      : Reporting_(reporting),
+        AppFolder_(std::move(appFolder)),
         Regional_(std::move(regional)),
         Port_(port),
         ExtraHostNames_(std::move(extraHostNames)),
@@ -443,6 +453,7 @@ class THttpHost {
     if (path == "/navigate") return NavigateEndpoint(req, res);
     if (path == "/lang") return Language(req, res);
     if (path == "/resize") return Resize(req, res);
+    if (path == "/.vantrel/diagnostics") return DiagnosticsOfLastPage(req, res);
     return AppFile(req, res);
   }
 
@@ -497,6 +508,22 @@ class THttpHost {
     // the others: it is taken after the page, before its answer.
     THttpSession* owner = session.get();
     engine.WritePause = [owner](int ms) { owner->OwedPauseMs += ms; };
+    if (Reporting_.Err != nullptr) {
+      // Sessions render at the same time: each line is written whole.
+      const auto write = [this](const std::string& line) {
+        std::lock_guard<std::mutex> lock(ErrMutex_);
+        *Reporting_.Err << line << "\n";
+        Reporting_.Err->flush();
+      };
+      if (Reporting_.Errors) {
+        engine.OnError = [write](const std::string& m) { write("error: " + m); };
+        engine.OnQueryError = [write](const std::string& m) { write("query-error: " + m); };
+      }
+      if (Reporting_.Diagnostics) {
+        session->Diagnostics = std::make_unique<TDiagnosticLog>(write);
+        engine.Diagnostics = session->Diagnostics.get();
+      }
+    }
     return session;
   }
 
@@ -509,7 +536,7 @@ class THttpHost {
     res.set_header("Cache-Control", "no-store");
     res.headers.erase("Content-Security-Policy");
     res.set_header("Content-Security-Policy", http::ShellContentSecurityPolicy());
-    res.set_content(http::ShellPage(title), "text/html; charset=windows-1252");
+    res.set_content(http::ShellPage(title, Reporting_.Diagnostics), "text/html; charset=windows-1252");
   }
 
   // The main window's first showing: the sizes published once, then the start page.
@@ -553,6 +580,20 @@ class THttpHost {
       return;
     }
     Navigate(*session, url, "", res);
+  }
+
+  // The located messages and warnings of the session's last page, a line each, for
+  // the shell's panel; only with --diagnostics.
+  void DiagnosticsOfLastPage(const httplib::Request& req, httplib::Response& res) {
+    if (!Reporting_.Diagnostics) return SendText(res, 404, "Not found");
+    std::string lines;
+    {
+      const TSessionTurn session = SessionFor(req, res, false);
+      if (session->Diagnostics != nullptr)
+        for (const TDiagnostic& d : session->Diagnostics->Page()) lines += FormatDiagnostic(d) + "\n";
+    }
+    res.set_header("Cache-Control", "no-store");
+    res.set_content(platform::AnsiToUtf8(lines), "text/plain; charset=utf-8");
   }
 
   void Resize(const httplib::Request& req, httplib::Response& res) {
@@ -646,6 +687,8 @@ class THttpHost {
     res.set_content(bytes, type);
   }
 
+  const TReporting Reporting_;
+  std::mutex ErrMutex_;
   const std::string AppFolder_;
   const platform::RegionalSettings Regional_;
   // The template texts, kept for all sessions.
@@ -840,8 +883,8 @@ int RunServe(const TServeOptions& options, std::ostream& out, std::ostream& err)
     return 1;
   }
 
-  THttpHost host(appFolder, platform::RegionalSettings::FromLocale(localeId), port,
-                 std::move(extraHostNames));
+  THttpHost host(appFolder, platform::RegionalSettings::FromLocale(localeId), port, std::move(extraHostNames),
+                 THttpHost::TReporting{options.Errors, options.Diagnostics, &err});
   host.Install(server);
 
   const std::string address = "http://" + HostForUrl(options.Bind) + ":" + std::to_string(port) + "/?k=" + host.Secret();

@@ -22,6 +22,11 @@ struct TServeOptions {
   std::string Bind = "127.0.0.1";
   std::string LocaleId;  // empty: from the environment, else en-US
   bool Open = false;     // open the printed address in the default browser
+  // The engine's messages on standard error as "error: MESSAGE" lines; with
+  // Diagnostics as located lines with the author's warnings, also shown in a panel
+  // of the shell for the last page.
+  bool Errors = false;
+  bool Diagnostics = false;
 };
 
 // Serves until SIGINT or SIGTERM. Returns the process exit code: 0 after a clean

@@ -48,6 +48,15 @@ constexpr const char* kShellTail = R"HTML(<iframe id="WebBrowser1" src="about:bl
 </body></html>
 )HTML";
 
+// The author's panel (vantrel serve --diagnostics): the diagnostics of the last page
+// at the foot of the window, folded and unfolded with its summary line, hidden while
+// the last page had none.
+constexpr const char* kDiagnosticsPanel = R"HTML(<details id="Diagnostics" open hidden style="position:fixed;left:0;right:0;bottom:0;max-height:40%;overflow:auto;margin:0;background:#fff8e1;border-top:2px solid #c77700;font:12px monospace;z-index:10">
+<summary id="DiagnosticsSummary" style="cursor:pointer;padding:3px 6px;font-weight:bold"></summary>
+<pre id="DiagnosticsList" style="margin:0;padding:3px 6px;white-space:pre-wrap"></pre>
+</details>
+)HTML";
+
 // Start-up, the language links, the window size and the context menu of the shell.
 constexpr const char* kShellScript = R"JS(// The shell page of the Vantrel HTTP host.
 (function () {
@@ -81,6 +90,22 @@ constexpr const char* kShellScript = R"JS(// The shell page of the Vantrel HTTP 
     }, 250);
   });
   window.addEventListener('contextmenu', function (e) { e.preventDefault(); }, true);
+  // The author's panel: after each page, the diagnostics of that page.
+  var panel = document.getElementById('Diagnostics');
+  if (panel) {
+    area.addEventListener('load', function () {
+      fetch('/.vantrel/diagnostics', { credentials: 'same-origin', cache: 'no-store' })
+        .then(function (r) { return r.ok ? r.text() : ''; })
+        .then(function (text) {
+          var lines = text.split('\n').filter(function (l) { return l !== ''; });
+          panel.hidden = lines.length === 0;
+          document.getElementById('DiagnosticsSummary').textContent =
+            lines.length + (lines.length === 1 ? ' message' : ' messages') + ' of the last page';
+          document.getElementById('DiagnosticsList').textContent = lines.join('\n');
+        })
+        .catch(function () {});
+    });
+  }
 })();
 )JS";
 
@@ -366,7 +391,7 @@ const TLanguageLink* LanguageLinkById(int langId) {
   return nullptr;
 }
 
-std::string ShellPage(std::string_view title) {
+std::string ShellPage(std::string_view title, bool diagnostics) {
   std::string page = kShellHead;
   page += "<span id=\"lblTitle\">" + HtmlEscape(title) + "</span>\n<div id=\"Panel2\">";
   for (int i = 0; i < LanguageLinkCount; ++i) {
@@ -376,6 +401,7 @@ std::string ShellPage(std::string_view title) {
             "\" data-title=\"" + HtmlEscape(link.Title) + "\">" + HtmlEscape(link.Text) + "</a>";
   }
   page += "</div>\n</div></div>\n";
+  if (diagnostics) page += kDiagnosticsPanel;
   page += kShellTail;
   return page;
 }

@@ -26,7 +26,9 @@ const TLanguageLink* LanguageLinkById(int langId);
 
 // The shell page (Windows-1252). title: the title label's text; a single blank
 // until a language is chosen.
-std::string ShellPage(std::string_view title);
+// diagnostics: the page carries the folding panel that shows the author's
+// diagnostics of the last page (vantrel serve --diagnostics).
+std::string ShellPage(std::string_view title, bool diagnostics = false);
 
 // The Content-Security-Policy of the shell page: its own scripts, styles, images
 // and frames only, no plugins, no forms, framed by no other site.

@@ -78,6 +78,10 @@ void TNavigationHandler::WebBrowser1BeforeNavigate2(std::string& URL, const std:
   if (isTemplate) {
     Cancel = true;
     std::string html;
+    if (Engine.Diagnostics != nullptr) {
+      Engine.Diagnostics->BeginPage();
+      Engine.DiagnosticPage = Path.substr(0, Path.find('?'));
+    }
     {
       auto page = TPBaseTag::CreatePage(Engine, Path, nullptr, &AppVariables, &Cookies, &QueryList,
                                         Pages ? Pages->Take(Path) : nullptr);

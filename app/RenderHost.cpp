@@ -70,6 +70,7 @@ int RunRender(const TRenderOptions& given, std::ostream& out, std::ostream& err)
   const int repeat = options.Repeat < 1 ? 1 : options.Repeat;
   long pages = 0;
   std::optional<std::string> last;
+  TDiagnosticLog diagnostics([&err](const std::string& line) { err << line << "\n"; });
   const auto start = std::chrono::steady_clock::now();
   for (int run = 0; run < repeat; ++run) {
     const bool lastRun = run == repeat - 1;
@@ -82,6 +83,7 @@ int RunRender(const TRenderOptions& given, std::ostream& out, std::ostream& err)
       handler.Engine.OnError = [&err](const std::string& m) { err << "error: " << m << "\n"; };
       handler.Engine.OnQueryError = [&err](const std::string& m) { err << "query-error: " << m << "\n"; };
     }
+    if (options.Diagnostics) handler.Engine.Diagnostics = &diagnostics;
     handler.Engine.Session = &dataModule.Session;
     handler.Engine.WritePauseMs = options.WritePauseMs;
     handler.Engine.StreamingPageBytes = static_cast<size_t>(options.StreamAboveBytes);

@@ -15,6 +15,8 @@ struct TRenderOptions {
   std::vector<std::pair<std::string, std::string>> Sets;
   std::string OutDir;  // empty: the last delivered page goes to standard output
   bool Errors = false;
+  // Every engine message with its place in the templates, and the author's warnings.
+  bool Diagnostics = false;
   int WritePauseMs = 1000;
   int Repeat = 1;
   // Pages over templates larger than this render while they are parsed.

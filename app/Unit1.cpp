@@ -488,6 +488,24 @@ void TfrmQuillon::UseDatabases(TQDBSession& session) {
   }
 }
 
+void TfrmQuillon::ReportMessages(std::function<void(const std::string&)> write, bool errors, bool diagnostics) {
+  TEngine& engine = Navigation_->Engine;
+  if (errors) {
+    engine.OnError = [before = engine.OnError, write](const std::string& m) {
+      if (before) before(m);
+      write("error: " + m);
+    };
+    engine.OnQueryError = [before = engine.OnQueryError, write](const std::string& m) {
+      if (before) before(m);
+      write("query-error: " + m);
+    };
+  }
+  if (diagnostics) {
+    Diagnostics_ = std::make_unique<TDiagnosticLog>(write);
+    engine.Diagnostics = Diagnostics_.get();
+  }
+}
+
 void TfrmQuillon::Show() { gtk_widget_show_all(frmQuillon); }
 
 void TfrmQuillon::FormShow() {

@@ -44,6 +44,9 @@ class TfrmQuillon : public IBrowserHost {
 
   // The databases of the process's data module, for every page of the run.
   void UseDatabases(TQDBSession& session);
+  // Where the engine's messages go besides the trace: write receives "error: ..."
+  // and "query-error: ..." lines with errors, located diagnostics with diagnostics.
+  void ReportMessages(std::function<void(const std::string&)> write, bool errors, bool diagnostics);
   // Shows the window; FormShow runs when it first appears.
   void Show();
 
@@ -141,6 +144,7 @@ class TfrmQuillon : public IBrowserHost {
   TDesktopTrace* Trace_ = nullptr;
   std::unique_ptr<TNavigationHandler> Navigation_;
   std::unique_ptr<TDocHostUIHandler> UIHandler_;
+  std::unique_ptr<TDiagnosticLog> Diagnostics_;
   WebKitUserContentManager* Scripts_ = nullptr;
   GCancellable* Cancellable_ = nullptr;
 

@@ -38,6 +38,8 @@ int main(int argc, char** argv) {
   cmdRender->add_option("--set", sets, "NAME=VALUE added to the application variables")->allow_extra_args(false);
   cmdRender->add_option("--out", render.OutDir, "Write the page of URL i to OUTDIR/i.html");
   cmdRender->add_flag("--errors", render.Errors, "Write the engine's error messages to stderr");
+  cmdRender->add_flag("--diagnostics", render.Diagnostics,
+                      "Write the engine's messages and the author's warnings to stderr as FILE:LINE:COLUMN lines");
   cmdRender->add_option("--write-pause-ms", render.WritePauseMs, "Pause after a data-changing statement")
       ->check(CLI::NonNegativeNumber);
   cmdRender->add_option("--save-as", render.SaveAs, "Answer every save dialog with this path");
@@ -67,6 +69,9 @@ int main(int argc, char** argv) {
   cmdServe->add_option("--bind", serve.Bind, "The address to listen on")->capture_default_str();
   cmdServe->add_option("--locale", serve.LocaleId, "An ICU locale id such as en-US or de-CH");
   cmdServe->add_flag("--open", serve.Open, "Open the address in the default browser");
+  cmdServe->add_flag("--errors", serve.Errors, "Write the engine's error messages to stderr");
+  cmdServe->add_flag("--diagnostics", serve.Diagnostics,
+                     "Write located messages and the author's warnings to stderr and show them in the page");
 
 #ifdef VANTREL_DESKTOP
   // The desktop window: `vantrel` alone, or `vantrel desktop`, with the same options.
@@ -78,6 +83,9 @@ int main(int argc, char** argv) {
     on->add_option("--app", desktop.AppDir, "The application folder of the window")->capture_default_str();
     on->add_option("--locale", desktop.LocaleId, "An ICU locale id such as en-US or de-CH");
     on->add_option("--screenshot", desktop.Screenshot, "Write a PNG of the window once the start page is shown, then end");
+    on->add_flag("--errors", desktop.Errors, "Write the engine's error messages to stderr");
+    on->add_flag("--diagnostics", desktop.Diagnostics,
+                 "Write located messages and the author's warnings to stderr");
     on->add_option("--trace", desktop.Trace, "A log of what the window did and showed (for tests)")->group("");
   }
 #endif

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dbengine/QDB.h"
+#include "engine/Diagnostics.h"
 #include "engine/Messages.h"
 #include "engine/TemplateCache.h"
 #include "engine/clause/ClauseCompiler.h"
@@ -37,6 +38,14 @@ struct TMailMessage {
   std::vector<std::string> Files;
   int Flags = 0;
 };
+
+class TPBaseTag;
+class TEngine;
+
+// Hands a message or warning to the engine's diagnostic sink with the place of tag
+// (or, without one, of the page the host is building).
+void ReportLocated(const TEngine& engine, const TPBaseTag* tag, TSeverity severity, const std::string& message,
+                   std::string_view rule = {});
 
 class TEngine {
  public:
@@ -91,9 +100,25 @@ class TEngine {
   ErrorHook OnQueryError;
   void ReportError(const std::string& message) const {
     if (OnError) OnError(message);
+    if (Diagnostics != nullptr) ReportLocated(*this, RenderingTag, TSeverity::Error, message);
   }
   void ReportQueryError(const std::string& message) const {
     if (OnQueryError) OnQueryError(message);
+    if (Diagnostics != nullptr) ReportLocated(*this, RenderingTag, TSeverity::QueryError, message);
+  }
+
+  // The author's view of the run (see Diagnostics.h): when set, every message handed
+  // to an error hook also goes here with its place, and what the engine passes over
+  // in silence is reported as a warning. Nothing the run renders depends on it.
+  TDiagnosticSink* Diagnostics = nullptr;
+  // The template path of the page the host is building: the place of what happens
+  // before any tag renders.
+  std::string DiagnosticPage;
+  // The tag being rendered (the innermost), set while it renders.
+  const TPBaseTag* RenderingTag = nullptr;
+  // A warning at the tag being rendered.
+  void Warn(std::string_view rule, const std::string& message) const {
+    if (Diagnostics != nullptr) ReportLocated(*this, RenderingTag, TSeverity::Warning, message, rule);
   }
 
   // Nesting depth of parsing, rendering and clause evaluation together. Hostile
@@ -138,6 +163,21 @@ class TEngine {
     Work = 0;
     Exhausted = false;
   }
+};
+
+// Marks a tag as the one being rendered for its lifetime.
+class TRenderingScope {
+ public:
+  TRenderingScope(TEngine& engine, const TPBaseTag* tag) : Engine_(engine), Saved_(engine.RenderingTag) {
+    engine.RenderingTag = tag;
+  }
+  ~TRenderingScope() { Engine_.RenderingTag = Saved_; }
+  TRenderingScope(const TRenderingScope&) = delete;
+  TRenderingScope& operator=(const TRenderingScope&) = delete;
+
+ private:
+  TEngine& Engine_;
+  const TPBaseTag* Saved_;
 };
 
 // Counts one level of nesting for its lifetime; Entered() is false when the limit

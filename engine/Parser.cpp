@@ -26,23 +26,67 @@ bool IsMarkupAhead(std::string_view lowered3) { return IsMarkupStart(lowered3); 
 void TPBaseTag::Parse() {
   TDepthGuard guard(*Engine);
   if (!guard.Entered() || Source == nullptr) return;
+  MetClosingTag_ = false;
   try {
     while (ParseItem(*Source)) {
     }
   } catch (const std::exception&) {
     // the parse of this object ends here
   }
+  // A body that runs to the end of its text without its closing tag (else and elseif
+  // bodies end with their if tag, which says so).
+  if (!ClosingTags.empty() && !MetClosingTag_ && Source->AtEnd() && Kind != kElse && Kind != kElseIf) {
+    const TTagRow* row = FindTagByCode(Kind);
+    const std::string name = row != nullptr ? "cf" + std::string(row->Name) : std::string("tag");
+    NoteParseFinding(std::string::npos, rules::kUnclosedTag,
+                     "<" + name + "> is not closed: its body runs to the end of the file (<" + ClosingTags.front() +
+                         "> is missing)");
+  }
 }
+
+namespace {
+
+// Clears the start of the item the parser is making when it is done with it.
+class TItemStart {
+ public:
+  TItemStart(TTextStream& src, size_t start) : Src_(src) { Src_.ItemStart = start; }
+  ~TItemStart() { Src_.ItemStart = std::string::npos; }
+  TItemStart(const TItemStart&) = delete;
+  TItemStart& operator=(const TItemStart&) = delete;
+
+ private:
+  TTextStream& Src_;
+};
+
+// The texts of findings show at most this much of what they quote.
+std::string Shown(std::string_view text) {
+  std::string shown;
+  for (char c : text.substr(0, 40)) {
+    if (c == '\r') shown += "\\r";
+    else if (c == '\n') shown += "\\n";
+    else if (c == '\t') shown += "\\t";
+    else shown += c;
+  }
+  if (text.size() > 40) shown += "...";
+  return shown;
+}
+
+}  // namespace
 
 // One step of Parse: one text run, substitution, comment or tag (with its body),
 // made into a child or dropped. False when the parse of this object ends.
 bool TPBaseTag::ParseItem(TTextStream& src) {
+  const size_t start = src.Position();
   char c;
   if (!src.Read(c)) return false;
+  TItemStart item(src, start);
   // Substitution: #name# and #name(...)#.
   if (c == '#' && ExpandHashes) {
     char d;
-    if (!src.Read(d)) return true;
+    if (!src.Read(d)) {
+      NoteParseFinding(start, rules::kUnclosedHash, "a # at the end of the text opens a substitution that nothing closes");
+      return true;
+    }
     if (d == '#') return true;  // a pair of "#" met by the parser itself is dropped
     std::string text(1, d);
     bool endedHash = false, endedParen = false;
@@ -62,8 +106,23 @@ bool TPBaseTag::ParseItem(TTextStream& src) {
         if (e == '(') ++depth;
         else if (e == ')') --depth;
       }
+      std::string shown = "#";
+      shown += Shown(text);
+      if (depth > 0)
+        NoteParseFinding(start, rules::kUnclosedHash, shown + " has no closing parenthesis: the rest of the text is lost");
       Children.push_back(std::make_unique<TPFnTag>(this, text));
-      src.Read(e);  // the closing "#"
+      // The character after the call is taken for its closing "#", whatever it is.
+      const bool closed = src.Read(e);
+      if (depth == 0 && !closed)
+        NoteParseFinding(start, rules::kUnclosedHash, shown + " is not closed by a #");
+      else if (depth == 0 && e != '#')
+        NoteParseFinding(start, rules::kUnclosedHash,
+                         shown + " is not closed by a #: the character after it is dropped in its place");
+    } else {
+      std::string message = "a # opens a substitution that no # closes: the rest of the text (";
+      message += std::to_string(text.size());
+      message += " bytes) is lost";
+      NoteParseFinding(start, rules::kUnclosedHash, std::move(message));
     }
     return true;
   }
@@ -72,6 +131,7 @@ bool TPBaseTag::ParseItem(TTextStream& src) {
     // Closing tags end this object's body; a prefix match on the stream.
     for (const std::string& t : ClosingTags) {
       if (src.AheadIs(t)) {
+        MetClosingTag_ = true;
         if (Kind == kElse || Kind == kElseIf) {
           src.Back(1);  // the enclosing if tag reads "<" and the name again
         } else {
@@ -123,14 +183,34 @@ bool TPBaseTag::ParseItem(TTextStream& src) {
       }
     }
     const TTagRow* row = FindTag(name);
+    if (row == nullptr) {
+      if (l3 == "/cf") {
+        NoteParseFinding(start, rules::kStrayClosingTag, "</c" + Shown(name) + "> closes nothing here: it is dropped");
+      } else if (name.find_first_of("\r\n\t") != std::string::npos) {
+        const std::string shown = name.substr(0, name.find_first_of("\r\n\t"));
+        NoteParseFinding(start, rules::kTagNameBreak,
+                         "<cf" + Shown(shown) +
+                             " is followed by a line break or a tab: only a blank ends a tag name, so the tag is "
+                             "not recognised and is dropped");
+      } else {
+        NoteParseFinding(start, rules::kUnknownTag, "unknown tag <cf" + Shown(name) + ">: it is dropped");
+      }
+    }
     if (row == nullptr || row->Make == nullptr) return true;  // makes nothing: dropped
     if ((row->Code == kIf || row->Code == kElseIf) && !StartsWith(attributes, "("))
       attributes = "(" + attributes + ")";
+    const bool elseOfIf = Kind == kIf || (Kind == kElseIf && Parent != nullptr && Parent->Kind == kIf);
+    if (row->Code == kElse && !elseOfIf)
+      NoteParseFinding(start, rules::kElseOutsideIf,
+                       "<cfelse> outside an if tag: it is dropped with its body (up to </cfif> or the end of the file)");
+    if (row->Code == kElseIf && Kind != kIf)
+      NoteParseFinding(start, rules::kElseOutsideIf,
+                       "<cfelseif> outside an if tag: it is dropped with its body, and it ends the body it stands in");
     std::unique_ptr<TPBaseTag> tag = row->Make(this, attributes);
     if (row->Code == kElse) {
       if (Kind == kIf) {
         static_cast<TPIfTag*>(this)->AddElseTag(std::move(tag));
-      } else if (Kind == kElseIf && Parent != nullptr && Parent->Kind == kIf) {
+      } else if (elseOfIf) {
         static_cast<TPIfTag*>(Parent)->AddElseTag(std::move(tag));
       }
       return true;  // an else tag anywhere else is made and dropped

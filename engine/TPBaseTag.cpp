@@ -72,7 +72,11 @@ void TPBaseTag::ResetRenderState(const TRunBinding& run) {
 }
 
 void TPBaseTag::AttachToParent() {
-  if (Kind != kPage) Source = Parent->Source;
+  if (Kind != kPage) {
+    Source = Parent->Source;
+    FileSource_ = Parent->FileSource_;
+    if (FileSource_ && Source != nullptr) SourceOffset_ = Source->ItemStart;
+  }
   LocalVariables = Parent->LocalVariables;
   AppVariables = Parent->AppVariables;
   Cookies = Parent->Cookies;
@@ -129,9 +133,13 @@ std::unique_ptr<TPBaseTag> TPBaseTag::CreatePage(TEngine& engine, std::string_vi
     // What loading the template charges.
     engine.Charge(TEngine::kLoadWork);
     engine.Charge(static_cast<long long>(page->Parsed_->FileBytes));
+    if (engine.Diagnostics != nullptr)
+      for (const TParseFinding& f : page->ParseFindings_)
+        page->NoteParseFinding(f.Offset, f.Rule, f.Message);
   } else {
     kept.reset();
     page = std::make_unique<TPBaseTag>(&engine);
+    page->FileSource_ = true;
     page->AttributeText = filePath;
     size_t slash = page->AttributeText.rfind('\\');
     if (slash != std::string::npos) {
@@ -143,7 +151,7 @@ std::unique_ptr<TPBaseTag> TPBaseTag::CreatePage(TEngine& engine, std::string_vi
   }
   TParseRecord record;
   bool identified = false;
-  if (!reuse) page->LoadTemplate(record, identified);
+  if (!reuse) page->LoadTemplate(record, identified, Parent);
   if (Parent != nullptr) {
     page->Parent = Parent;
     page->AttachToParent();
@@ -175,7 +183,10 @@ std::unique_ptr<TPBaseTag> TPBaseTag::CreatePage(TEngine& engine, std::string_vi
       page->Children.clear();
       record.Depth = engine.Depth;
       const long long before = engine.Constructions;
+      page->ParseFindings_.clear();
+      page->Parsing_ = true;
       page->Parse();
+      page->Parsing_ = false;
       record.MadeTags = engine.Constructions != before;
       if (identified) page->Parsed_ = std::make_unique<TParseRecord>(record);
     }
@@ -230,11 +241,15 @@ void TPBaseTag::AppendStreamedChildren(std::string& result) {
   Children.clear();
 }
 
-void TPBaseTag::LoadTemplate(TParseRecord& record, bool& identified) {
+void TPBaseTag::LoadTemplate(TParseRecord& record, bool& identified, const TPBaseTag* includer) {
   OwnSource_ = std::make_unique<TTextStream>();
   Source = OwnSource_.get();
   Engine->Charge(TEngine::kLoadWork);
-  if (!platform::FileExists(AttributeText)) return;
+  if (!platform::FileExists(AttributeText)) {
+    const TPBaseTag* at = includer != nullptr ? includer : this;
+    at->Warn(rules::kMissingFile, "template file not found: " + AuthorPath(Engine->AppFolder, AttributeText));
+    return;
+  }
   TTemplateCache::TLoaded loaded;
   std::string error;
   const bool read = Engine->Templates != nullptr ? Engine->Templates->Load(AttributeText, loaded, error)
@@ -348,6 +363,7 @@ void TPBaseTag::AppendChildren(std::string& result, size_t reserveExtra) {
     return;
   }
   if (Children.size() == 1 && result.empty() && reserveExtra == 0) {
+    TRenderingScope rendering(*Engine, Children.front().get());
     result = Children.front()->Render();
     Engine->Charge(TEngine::kTagWork + static_cast<long long>(result.size()));
     return;
@@ -356,6 +372,7 @@ void TPBaseTag::AppendChildren(std::string& result, size_t reserveExtra) {
   parts.reserve(Children.size());
   size_t total = result.size() + reserveExtra;
   for (size_t i = 0; i < Children.size(); ++i) {
+    TRenderingScope rendering(*Engine, Children[i].get());
     parts.push_back(Children[i]->Render());
     total += parts.back().size();
     Engine->Charge(TEngine::kTagWork + static_cast<long long>(parts.back().size()));
@@ -447,6 +464,63 @@ std::string TPBaseTag::Render() {
   } catch (const std::exception&) {
     return std::string();
   }
+}
+
+bool TPBaseTag::Place(std::string& path, size_t& offset, const std::string*& text) const {
+  const TPBaseTag* n = this;
+  while (n != nullptr && n->SourceOffset_ == std::string::npos && !(n->Kind == kPage && n->FileSource_))
+    n = n->Parent;
+  if (n == nullptr) return false;
+  offset = n->SourceOffset_ == std::string::npos ? 0 : n->SourceOffset_;
+  const TPBaseTag* page = n;
+  while (page != nullptr && !(page->Kind == kPage && page->FileSource_)) page = page->Parent;
+  if (page == nullptr) return false;
+  path = page->AttributeText;
+  text = page->OwnSource_ != nullptr ? &page->OwnSource_->Text() : nullptr;
+  return true;
+}
+
+void TPBaseTag::NoteParseFinding(size_t offset, std::string_view rule, std::string message) {
+  // The place: the offset in this object's stream when it is a template file's,
+  // else the place of the nearest object of the file (the tag a fragment belongs to).
+  const TPBaseTag* n = this;
+  if (!(FileSource_ && offset != std::string::npos)) {
+    while (n != nullptr && n->SourceOffset_ == std::string::npos && !(n->Kind == kPage && n->FileSource_))
+      n = n->Parent;
+    if (n == nullptr) return;
+    offset = n->SourceOffset_ == std::string::npos ? 0 : n->SourceOffset_;
+  }
+  TPBaseTag* page = const_cast<TPBaseTag*>(n);
+  while (page != nullptr && !(page->Kind == kPage && page->FileSource_)) page = page->Parent;
+  if (page == nullptr) return;
+  if (Engine->Diagnostics != nullptr) {
+    TDiagnostic d;
+    d.Severity = TSeverity::Warning;
+    d.File = AuthorPath(Engine->AppFolder, page->AttributeText);
+    if (page->OwnSource_ != nullptr) LineAndColumn(page->OwnSource_->Text(), offset, d.Line, d.Column);
+    d.Message = message;
+    d.Rule = std::string(rule);
+    Engine->Diagnostics->Report(d);
+  }
+  if (page->Parsing_) page->ParseFindings_.push_back(TParseFinding{offset, rule, std::move(message)});
+}
+
+void ReportLocated(const TEngine& engine, const TPBaseTag* tag, TSeverity severity, const std::string& message,
+                   std::string_view rule) {
+  TDiagnostic d;
+  d.Severity = severity;
+  d.Message = message;
+  d.Rule = std::string(rule);
+  std::string path;
+  size_t offset = 0;
+  const std::string* text = nullptr;
+  if (tag != nullptr && tag->Place(path, offset, text)) {
+    d.File = AuthorPath(engine.AppFolder, path);
+    if (text != nullptr) LineAndColumn(*text, offset, d.Line, d.Column);
+  } else {
+    d.File = AuthorPath(engine.AppFolder, engine.DiagnosticPage);
+  }
+  engine.Diagnostics->Report(d);
 }
 
 }  // namespace vantrel

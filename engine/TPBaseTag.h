@@ -121,6 +121,7 @@ class TPBaseTag {
   // Appends child's output to out and charges it to the request's work.
   void AppendChild(TPBaseTag& child, std::string& out) {
     const size_t before = out.size();
+    TRenderingScope rendering(*Engine, &child);
     child.AppendRender(out);
     Engine->Charge(TEngine::kTagWork + static_cast<long long>(out.size() - before));
   }
@@ -170,6 +171,23 @@ class TPBaseTag {
   const std::string& GetFileName() const { return FileName.Text(); }
   // The page variables the object reads and writes (none before it is attached).
   const TStringList* GetLocalVariables() const { return LocalVariables; }
+
+  // Where the object stands in its template file: the file's engine path, the byte
+  // offset of the tag's "<" or the substitution's "#" (of the owning tag, for a
+  // fragment; 0 for a page) and the file's text. False for an object outside any
+  // template file (a fragment of evaluate()).
+  bool Place(std::string& path, size_t& offset, const std::string*& text) const;
+  // A warning for the author at this object's place (see Diagnostics.h).
+  void Warn(std::string_view rule, const std::string& message) const {
+    if (Engine->Diagnostics != nullptr) ReportLocated(*Engine, this, TSeverity::Warning, message, rule);
+  }
+  // A page's warnings from its parse, reported again whenever its tree is used again.
+  struct TParseFinding {
+    size_t Offset = 0;
+    std::string_view Rule;
+    std::string Message;
+  };
+  const std::vector<TParseFinding>& GetParseFindings() const { return ParseFindings_; }
 
   void ReportError(const std::string& Message) const { Engine->ReportError(Message); }
   void ReportQueryError(const std::string& Message) const { Engine->ReportQueryError(Message); }
@@ -235,6 +253,19 @@ class TPBaseTag {
 
  private:
   std::unique_ptr<TTextStream> OwnSource_;
+  // The object was parsed from a template file's text (a page and its tags, not a
+  // fragment), and where in it it begins (npos for an object made otherwise).
+  bool FileSource_ = false;
+  size_t SourceOffset_ = std::string::npos;
+  // The parse of the body ended at one of ClosingTags (not at the end of the text).
+  bool MetClosingTag_ = false;
+  // A page: it is being parsed for the first time (its findings are kept), and what
+  // that parse found.
+  bool Parsing_ = false;
+  std::vector<TParseFinding> ParseFindings_;
+  // Reports a finding of the parse at offset of this object's stream (npos: at the
+  // object's place) and keeps it on the page while the page is parsed.
+  void NoteParseFinding(size_t offset, std::string_view rule, std::string message);
   std::unique_ptr<TStringList> OwnLocalVariables_;
   // A page's parse, for using its tree again: the version of the file it was parsed
   // from, the nesting depth of the parse and whether the parse constructed any tag
@@ -272,7 +303,9 @@ class TPBaseTag {
   // AppendChildren for a page rendered while it is parsed.
   void AppendStreamedChildren(std::string& result);
   // Reads the template; the identity of the version read is recorded for reuse.
-  void LoadTemplate(TParseRecord& record, bool& identified);
+  // A missing file is reported at the place of includer (the include tag), or of
+  // the page itself for the page the host builds.
+  void LoadTemplate(TParseRecord& record, bool& identified, const TPBaseTag* includer);
   // Whether kept can stand for a new page over filePath with these lists.
   static bool Reusable(const TPBaseTag& kept, const TEngine& engine, const std::string& filePath,
                        const TPBaseTag* parent);

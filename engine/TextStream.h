@@ -15,6 +15,10 @@ class TTextStream {
   // A stream over a text that others share (a template file's kept text).
   explicit TTextStream(std::shared_ptr<const std::string> shared) : Shared_(std::move(shared)) {}
 
+  // Where the item the parser is making a tag of begins (its "<" or "#"), while it
+  // makes it; npos otherwise. A tag built over this stream records it as its place.
+  size_t ItemStart = std::string::npos;
+
   bool AtEnd() const { return Pos_ >= Text().size(); }
   size_t Remaining() const { return AtEnd() ? 0 : Text().size() - Pos_; }
   size_t Position() const { return Pos_; }

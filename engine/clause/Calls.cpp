@@ -40,6 +40,17 @@ bool IsNameOrSignedNumber(std::string_view text) {
   return !IsReservedFunctionName(text) && !IsReservedWord(text);
 }
 
+void WarnUndefined(const TEngine& engine, std::string_view name) {
+  if (!LooksLikeVariableName(name)) return;
+  engine.Warn(rules::kUndefinedVariable,
+              std::string(name) + " is not defined where it is read: it reads as the empty text");
+}
+
+void WarnUnknownFunction(const TEngine& engine, std::string_view name) {
+  engine.Warn(rules::kUnknownFunction,
+              "unknown function " + std::string(name) + "(): the call gives the empty text");
+}
+
 void ResolveElementValues(TClause& clause) {
   TMyStringList& elements = clause.Elements;
   const size_t count = elements.Count();
@@ -72,7 +83,10 @@ void TClause::PrepareArguments() {
 std::string TClause::CallFunction(std::string_view name, TClause& arguments) {
   std::string result;
   const TFunctionRow* row = FindFunction(LowerCase(name));
-  if (row != nullptr && row->Function != nullptr) row->Function(*this, arguments, result);
+  if (row != nullptr && row->Function != nullptr)
+    row->Function(*this, arguments, result);
+  else if (Engine.Diagnostics != nullptr)
+    WarnUnknownFunction(Engine, name);
   if (ParentClause) result = Quoted(result);
   return result;
 }

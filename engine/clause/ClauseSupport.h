@@ -11,6 +11,7 @@
 namespace vantrel {
 
 class TClause;
+class TEngine;
 
 // Reads a number: optional sign, digits, optional decimal separator and fraction
 // digits, optional exponent ("e" or "E", optional sign, digits); blanks and control
@@ -44,6 +45,11 @@ std::uint32_t OperatorWordBits(std::string_view text);
 
 // The text in double quotes.
 std::string Quoted(std::string_view text);
+
+// Warnings for the author (when the engine has a diagnostic sink): a name read where
+// it is not defined, and a call of a name that is no built-in function.
+void WarnUndefined(const TEngine& engine, std::string_view name);
+void WarnUnknownFunction(const TEngine& engine, std::string_view name);
 
 // Replaces every call, group and name of the clause's elements by its value in
 // double quotes. Failures propagate to the caller.

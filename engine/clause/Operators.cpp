@@ -481,7 +481,10 @@ std::string TClause::ResolveOperand(std::string_view text) {
   } else {
     try {
       const std::string name = Trim(t);
-      if (OwnerTag->IsDefined(name)) value = OwnerTag->GetValue(name, false);
+      if (OwnerTag->IsDefined(name))
+        value = OwnerTag->GetValue(name, false);
+      else if (Engine.Diagnostics != nullptr)
+        WarnUndefined(Engine, name);
       result = value;
     } catch (...) {
       result = t;

@@ -65,8 +65,10 @@ std::string TCompiledClause::ResolveName(const TElement& e, TClause& frame) {
     try {
       bool defined = false;
       if (e.PlainName.empty() || !owner->LookupPlainName(e.PlainName, value, defined)) {
-        if (owner->IsDefined(e.LookupName)) value = owner->GetValue(e.LookupName, false);
+        defined = owner->IsDefined(e.LookupName);
+        if (defined) value = owner->GetValue(e.LookupName, false);
       }
+      if (!defined && frame.Engine.Diagnostics != nullptr) WarnUndefined(frame.Engine, e.LookupName);
       result = value;
     } catch (...) {
       result = t;
@@ -98,7 +100,10 @@ void TCompiledClause::ResolveValues(TClause& frame) const {
         e.Nested->FillFrame(arguments, true);
         e.Nested->PrepareArguments(arguments);
         std::string result;
-        if (e.Function != nullptr && e.Function->Function != nullptr) e.Function->Function(frame, arguments, result);
+        if (e.Function != nullptr && e.Function->Function != nullptr)
+          e.Function->Function(frame, arguments, result);
+        else if (frame.Engine.Diagnostics != nullptr)
+          WarnUnknownFunction(frame.Engine, e.Text);
         if (frame.ParentClause) result = Quoted(result);
         text = Quoted(result);
         break;

@@ -41,9 +41,15 @@ std::string TPIfTag::Render() {
     // Every elseif whose condition holds renders; the else branch renders when the
     // elseif branches together produced no text.
     std::string result;
-    for (auto& tag : ElseIfTags) result += tag->Render();
+    for (auto& tag : ElseIfTags) {
+      TRenderingScope rendering(*Engine, tag.get());
+      result += tag->Render();
+    }
     if (result.empty())
-      for (auto& tag : ElseTags) result += tag->Render();
+      for (auto& tag : ElseTags) {
+        TRenderingScope rendering(*Engine, tag.get());
+        result += tag->Render();
+      }
     return result;
   } catch (const std::exception&) {
     return std::string();

@@ -34,6 +34,9 @@ std::string TPQueryTag::Render() {
   for (char c : RenderChildren())
     if (c != '\t') sql += c;
   if (name.empty()) return std::string();
+  if (Engine->Diagnostics != nullptr && (Engine->Session == nullptr || Engine->Session->FindDatabase(datasource) == nullptr))
+    Warn(rules::kUnknownDatasource, "datasource \"" + datasource +
+                                        "\" is not a database the data module knows: the query fails");
 
   // The first word, up to and including the first blank, decides the kind.
   const size_t blank = sql.find(' ');

@@ -19,8 +19,11 @@ std::string TPVarTag::Render() {
   if (Parent != nullptr && !PlainName_.empty() && Parent->LookupPlainName(PlainName_, value, defined, &RowHint_)) {
     result += value;
   } else {
+    if (Engine->Diagnostics != nullptr) defined = IsDefined(Name_);
     result += GetValue(Name_, false);
   }
+  if (!defined && Engine->Diagnostics != nullptr && LooksLikeVariableName(Name_))
+    Warn(rules::kUndefinedVariable, "#" + Name_ + "# reads a variable that is not defined here: it shows as the empty text");
   if (QuoteOutput) result += '"';
   return result;
 }
