@@ -234,6 +234,18 @@ read -r w h orange dark <<< "$("$tool" png-info "$work/shot.png")"
 check "--screenshot writes the whole window" [ "$w $h" = "1002 924" ]
 check "--screenshot shows the start page" [ "$dark" -gt 500 ]
 
+# 14. --errors and --diagnostics: the engine's messages on standard error, plain and located.
+mkdir -p "$work/mistakes/Select"
+printf '<p>start</p>\r\n<cfoutput>#nosuchfn(1)# #left("abc")#</cfoutput>\r\n' > "$work/mistakes/Select/Index.qsp"
+timeout 120 "$vantrel" desktop --app "$work/mistakes" --locale en-US --errors --diagnostics \
+  --screenshot "$work/shot3.png" > /dev/null 2> "$work/stderr3"
+check "--diagnostics locates an unknown function" grep -qxF \
+  'Select/Index.qsp:2:11: warning: unknown function nosuchfn(): the call gives the empty text [unknown-function]' \
+  "$work/stderr3"
+check "--diagnostics locates an error message" grep -qxF 'Select/Index.qsp:2:25: error: Fn: left("abc"\r\n)' \
+  "$work/stderr3"
+check "--errors writes the message as it stands" grep -qF 'error: Fn: left("abc"' "$work/stderr3"
+
 if [ $fail != 0 ]; then
   echo "--- trace"; cut -c1-300 "$trace"
   echo "--- stderr"; tail -40 "$work/stderr"

@@ -11,4 +11,4 @@ VANTREL_BIN="$(realpath "$1")"
 here="$(cd "$(dirname "$0")" && pwd)"
 "$here/../../scripts/e2e-setup.sh"
 cd "$here"
-VANTREL_BIN="$VANTREL_BIN" exec node --test serve.test.mjs security.test.mjs
+VANTREL_BIN="$VANTREL_BIN" exec node --test serve.test.mjs security.test.mjs diagnostics.test.mjs

@@ -1,0 +1,3 @@
+included
+<cfoutput>#partvar#</cfoutput>
+<cfoutput>total #a(#
