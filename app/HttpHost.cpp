@@ -875,11 +875,12 @@ int RunServe(const TServeOptions& options, std::ostream& out, std::ostream& err)
   if (port == 0) {
     port = server.BindToAnyPort(options.Bind);
     if (port <= 0) {
-      err << "vantrel: cannot listen on " << options.Bind << "\n";
+      err << "vantrel: cannot listen on " << options.Bind << ": " << http::BindFailureReason(options.Bind, 0) << "\n";
       return 1;
     }
   } else if (!server.BindToPort(options.Bind, port)) {
-    err << "vantrel: cannot listen on " << options.Bind << ":" << port << "\n";
+    err << "vantrel: cannot listen on " << options.Bind << ":" << port << ": "
+        << http::BindFailureReason(options.Bind, port) << "\n";
     return 1;
   }
 

@@ -3,6 +3,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -250,6 +251,41 @@ THttpServer::THttpServer(TConnectionLimits limits) : Limits_(limits) {
   const std::size_t workers = Limits_.Workers;
   // The server takes ownership of the queue it is handed and deletes it.
   new_task_queue = [workers] { return std::make_unique<TConnectionPool>(workers).release(); };
+}
+
+std::string BindFailureReason(const std::string& host, int port) {
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+  addrinfo* found = nullptr;
+  const std::string service = std::to_string(port);
+  if (const int rc = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &found); rc != 0)
+    return std::string("the address cannot be resolved: ") + ::gai_strerror(rc);
+  std::string reason = "the reason is unknown (the address could be bound a moment later)";
+  for (const addrinfo* a = found; a != nullptr; a = a->ai_next) {
+    const int sock = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
+    if (sock < 0) {
+      reason = std::strerror(errno);
+      continue;
+    }
+    int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    const int bound = ::bind(sock, a->ai_addr, a->ai_addrlen);
+    const int error = errno;
+    ::close(sock);
+    if (bound == 0) continue;
+    reason = std::strerror(error);
+    if (error == EADDRINUSE)
+      reason += " (another program listens on this port: choose another with --port, or --port 0 for a free one)";
+    else if (error == EACCES)
+      reason += " (ports below 1024 need the right to bind them: choose a port of 1024 or above)";
+    else if (error == EADDRNOTAVAIL)
+      reason += " (no network interface of this machine has this address)";
+    break;
+  }
+  ::freeaddrinfo(found);
+  return reason;
 }
 
 int THttpServer::BindToAnyPort(const std::string& host) {

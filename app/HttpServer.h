@@ -65,6 +65,11 @@ class TConnectionPool final : public httplib::TaskQueue {
   bool Stopping_ = false;
 };
 
+// Why an address cannot be listened on: the system's reason for binding it, with
+// what to do about the common ones ("Address already in use (another program
+// listens on this port; ...)"). Binds a probe socket the way the server does.
+std::string BindFailureReason(const std::string& host, int port);
+
 // The HTTP library's server with this layer's connection handling.
 class THttpServer final : public httplib::Server {
  public:

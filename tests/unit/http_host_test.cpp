@@ -2,13 +2,20 @@
 // application folder) and of the preparation of delivered pages.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/HttpHost.h"
+#include "app/HttpServer.h"
 #include "app/HttpShell.h"
 #include "platform/FileSystem.h"
 
@@ -347,6 +354,42 @@ TEST(HttpShell, HeaderStrip) {
   EXPECT_EQ(LanguageLinkById(0), nullptr);
   EXPECT_NE(ShellPage("Quorvel S\xE9lection").find("<span id=\"lblTitle\">Quorvel S\xE9lection</span>"),
             std::string::npos);
+}
+
+}  // namespace
+}  // namespace vantrel::http
+
+namespace vantrel::http {
+namespace {
+
+// A port taken by another program: serving on it fails at once with exit code 1 and
+// says why, in the system's words and with what to do.
+TEST(HttpHostListen, ABusyPortNamesItsReason) {
+  const int taken = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(taken, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(taken, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(taken, 1), 0);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::getsockname(taken, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const int port = ntohs(address.sin_port);
+
+  EXPECT_NE(BindFailureReason("127.0.0.1", port).find("Address already in use (another program listens"),
+            std::string::npos);
+  const fs::path app = fs::temp_directory_path() / ("vantrel-busy-port-" + std::to_string(::getpid()));
+  fs::create_directories(app);
+  TServeOptions options;
+  options.AppDir = app.string();
+  options.Port = port;
+  std::ostringstream out, err;
+  EXPECT_EQ(RunServe(options, out, err), 1);
+  EXPECT_EQ(err.str(), "vantrel: cannot listen on 127.0.0.1:" + std::to_string(port) + ": " +
+                           BindFailureReason("127.0.0.1", port) + "\n");
+  ::close(taken);
+  fs::remove_all(app);
+  EXPECT_NE(BindFailureReason("no-such-host.invalid", 8080).find("cannot be resolved"), std::string::npos);
 }
 
 }  // namespace
