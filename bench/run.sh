@@ -15,7 +15,7 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
 # The project's own build and test packages.
-scripts/deps.sh
+scripts/deps.sh test
 
 # The peers: PHP with PDO SQLite, Jinja2 for Debian's Python, Node with npm, and the
 # measuring tools. Failing to install one only skips that peer.
