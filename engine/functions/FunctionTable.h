@@ -1,6 +1,7 @@
 // The built-in function table: the 85 names a clause can call, each bound to its
 // built-in, with the flag that keeps a bare word of that name from being looked up
-// as a variable. ReservedFunctionNames is derived from the table.
+// as a variable and the number of arguments the built-in reads. ReservedFunctionNames
+// is derived from the table.
 #pragma once
 
 #include <array>
@@ -16,10 +17,18 @@ class TClause;
 // result text (empty on entry), and writes its result into the text.
 using TBuiltIn = void (*)(TClause& caller, TClause& arguments, std::string& result);
 
+// A function whose arguments are not counted: it reads none, or any number.
+inline constexpr signed char kAnyArguments = -1;
+
 struct TFunctionRow {
   std::string_view Name;  // lower case
   TBuiltIn Function;      // the built-in the name selects
   bool Reserved;          // a bare word of this name stands for itself
+  // The arguments the built-in reads: fewer than MinArguments make it fail (or give
+  // its answer for a short call), arguments beyond MaxArguments are never read. The
+  // engine itself does not check them; `vantrel check` does.
+  signed char MinArguments = kAnyArguments;
+  signed char MaxArguments = kAnyArguments;
 };
 
 inline constexpr std::size_t kFunctionCount = 85;
