@@ -3,6 +3,7 @@
 //   vantrel scramble IN OUT     store a template scrambled
 //   vantrel unscramble IN OUT   recover a scrambled template's text
 //   vantrel serve ...           the HTTP host (the application in a web browser)
+//   vantrel check ...           find mistakes in templates without running them
 //   vantrel [desktop] ...       the desktop window (the default without a command)
 #include <iostream>
 
@@ -13,6 +14,7 @@
 #ifdef VANTREL_DESKTOP
 #include "app/DesktopHost.h"
 #endif
+#include "app/CheckHost.h"
 #include "app/HttpHost.h"
 #include "app/RenderHost.h"
 
@@ -73,6 +75,12 @@ int main(int argc, char** argv) {
   cmdServe->add_flag("--diagnostics", serve.Diagnostics,
                      "Write located messages and the author's warnings to stderr and show them in the page");
 
+  vantrel::TCheckOptions check;
+  check.AppDir = std::string(VANTREL_SOURCE_DIR) + "/demo";
+  auto* cmdCheck = app.add_subcommand("check", "Find mistakes in templates without running them");
+  cmdCheck->add_option("--app", check.AppDir, "The application folder")->capture_default_str();
+  cmdCheck->add_option("PATH", check.Paths, "Template files or folders to check (default: the whole application)");
+
 #ifdef VANTREL_DESKTOP
   // The desktop window: `vantrel` alone, or `vantrel desktop`, with the same options.
   app.require_subcommand(0, 1);
@@ -111,6 +119,7 @@ int main(int argc, char** argv) {
     return vantrel::RunRender(render, std::cout, std::cerr);
   }
   if (*cmdServe) return vantrel::RunServe(serve, std::cout, std::cerr);
+  if (*cmdCheck) return vantrel::RunCheck(check, std::cout, std::cerr);
   if (*cmdScramble) return vantrel::RunScramble(in, out, true, std::cerr);
   if (*cmdUnscramble) return vantrel::RunScramble(in, out, false, std::cerr);
 #ifdef VANTREL_DESKTOP
