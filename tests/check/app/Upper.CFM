@@ -1,0 +1,1 @@
+<cfquery name="q" datasource="Nowhere">SELECT 1</cfquery>
