@@ -318,6 +318,8 @@ struct THttpSession {
   // The pauses after data-changing statements of the page being run, taken once
   // the page is done and the engine is free for other sessions.
   int OwedPauseMs = 0;
+  // The last page delivered into the main document, as sent (a reload shows it).
+  std::optional<std::string> LastPage;
   // The author's diagnostics of the session's last page (with --diagnostics).
   std::unique_ptr<TDiagnosticLog> Diagnostics;
 };
@@ -450,6 +452,7 @@ class THttpHost {
     if (path == "/.vantrel/page.js") return Asset(res, http::PageScript(), "text/javascript; charset=utf-8");
     if (path == "/.vantrel/logo.svg") return Asset(res, http::LogoSvg(), "image/svg+xml");
     if (path == "/start") return Start(req, res);
+    if (path == "/current") return Current(req, res);
     if (path == "/navigate") return NavigateEndpoint(req, res);
     if (path == "/lang") return Language(req, res);
     if (path == "/resize") return Resize(req, res);
@@ -528,15 +531,30 @@ class THttpHost {
   }
 
   void Shell(const httplib::Request& req, httplib::Response& res) {
-    std::string title = " ";
+    int langId = 0;
     {
       const TSessionTurn session = SessionFor(req, res, false);
-      if (const http::TLanguageLink* link = http::LanguageLinkById(session->LangId)) title = link->Title;
+      langId = session->LangId;
     }
     res.set_header("Cache-Control", "no-store");
     res.headers.erase("Content-Security-Policy");
     res.set_header("Content-Security-Policy", http::ShellContentSecurityPolicy());
-    res.set_content(http::ShellPage(title, Reporting_.Diagnostics), "text/html; charset=windows-1252");
+    res.set_content(http::ShellPage(langId, Reporting_.Diagnostics), "text/html; charset=windows-1252");
+  }
+
+  // A reload of the shell: the page the page area showed last, as it was delivered
+  // (nothing runs again); the start page when the session has shown none.
+  void Current(const httplib::Request& req, httplib::Response& res) {
+    if (req.method != "GET") return SendText(res, 405, "Method not allowed");
+    {
+      const TSessionTurn session = SessionFor(req, res, false);
+      if (session->LastPage) {
+        res.set_header("Cache-Control", "no-store");
+        res.set_content(*session->LastPage, "text/html; charset=windows-1252");
+        return;
+      }
+    }
+    Start(req, res);
   }
 
   // The main window's first showing: the sizes published once, then the start page.
@@ -624,8 +642,9 @@ class THttpHost {
       std::this_thread::sleep_for(std::chrono::milliseconds(pause));
     res.set_header("Cache-Control", "no-store");
     if (session.Host.Delivered) {
-      res.set_content(http::PreparePage(*session.Host.Delivered, AppFolder_, url, target, PageScriptSrc_),
-                      "text/html; charset=windows-1252");
+      std::string page = http::PreparePage(*session.Host.Delivered, AppFolder_, url, target, PageScriptSrc_);
+      if (target.empty()) session.LastPage = page;
+      res.set_content(std::move(page), "text/html; charset=windows-1252");
       return;
     }
     if (session.Host.ShellPath) {

@@ -34,6 +34,7 @@ html,body{margin:0;height:100%;overflow:hidden;background:#fff;font:8pt Tahoma,s
 #Panel2{position:absolute;right:36px;top:0;width:286px;height:50px;background:#fff}
 #Panel2>*{position:absolute;top:30px;font:bold 10pt Arial,sans-serif;white-space:pre}
 #Panel2 a{color:rgb(51,102,153);text-decoration:none;cursor:pointer}
+#Panel2 a[aria-current]{color:rgb(255,102,0);text-decoration:underline}
 #lblDeutsch{left:23px}#Label2{left:79px}#lblEnglish{left:96px}#Label3{left:148px}
 #lblFrench{left:162px}#Label1{left:222px}#lblItaliano{left:239px}
 #WebBrowser1{position:absolute;top:50px;left:0;width:100%;height:calc(100% - 50px);border:0;display:block}
@@ -64,21 +65,90 @@ constexpr const char* kShellScript = R"JS(// The shell page of the Vantrel HTTP 
   window.__vantrelShell = true;
   var area = document.getElementById('WebBrowser1');
   var title = document.getElementById('lblTitle');
+  var BACK = '/navigate?url=' + encodeURIComponent('javascript:back();');
   // The key is a cookie now: keep it out of the address bar and the history.
-  if (location.search) history.replaceState(null, '', location.pathname);
+  if (location.search) history.replaceState(history.state, '', location.pathname);
   function sizes() {
     return 'ww=' + window.outerWidth + '&wh=' + window.outerHeight;
   }
   function show(url) {
     area.contentWindow.location.replace(url);
   }
-  // As the main window when first shown: the sizes, then the start page.
-  show('/start?sw=' + screen.width + '&sh=' + screen.height + '&' + sizes());
+  // Every page the page area shows is an entry of the browser's history, numbered
+  // from 0, so that the browser's Back button takes the application's back step and
+  // a reload shows the page being shown. A step through the history (stepping) adds
+  // no entry; a jump of several entries back takes as many back steps (backsLeft).
+  var position = history.state && typeof history.state.n === 'number' ? history.state.n : -1;
+  var stepping = false;
+  var backsLeft = 0;
+  function pageUrl(doc) {
+    var script = doc.querySelector('script[data-url]');
+    return script ? script.getAttribute('data-url') : '';
+  }
+  area.addEventListener('load', function () {
+    var doc = null;
+    try { doc = area.contentDocument; } catch (e) { /* not ours */ }
+    if (!doc || doc.URL === 'about:blank') return;
+    var pageTitle = (doc.title || '').trim();
+    document.title = pageTitle || 'Vantrel';
+    if (backsLeft > 1) {
+      backsLeft--;
+      show(BACK);
+      return;
+    }
+    backsLeft = 0;
+    if (stepping) {
+      stepping = false;
+      history.replaceState({ n: position, url: pageUrl(doc) }, '');
+      return;
+    }
+    if (position < 0) {
+      position = 0;
+      history.replaceState({ n: 0, url: pageUrl(doc) }, '');
+      return;
+    }
+    position++;
+    history.pushState({ n: position, url: pageUrl(doc) }, '');
+  });
+  window.addEventListener('popstate', function (e) {
+    var target = e.state && typeof e.state.n === 'number' ? e.state.n : 0;
+    var steps = position - target;
+    position = target;
+    if (steps > 0) {
+      stepping = true;
+      backsLeft = steps;
+      show(BACK);
+    } else if (steps < 0 && e.state && e.state.url) {
+      // Forward: the page of that entry, asked for again.
+      stepping = true;
+      show('/navigate?url=' + encodeURIComponent(e.state.url));
+    }
+  });
+  // The application's own back step (a page's "javascript:back();") is the browser's.
+  window.__vantrelBack = function () {
+    if (position > 0) {
+      history.back();
+    } else {
+      stepping = true;
+      show(BACK);
+    }
+  };
+  // As the main window when first shown: the sizes, then the start page; after a
+  // reload, the page that was shown.
+  show((position >= 0 ? '/current?' : '/start?') + 'sw=' + screen.width + '&sh=' + screen.height + '&' + sizes());
+  if (position >= 0) stepping = true;
   var links = document.querySelectorAll('#Panel2 a[data-lang]');
+  function mark(active) {
+    for (var j = 0; j < links.length; j++) {
+      if (links[j] === active) links[j].setAttribute('aria-current', 'true');
+      else links[j].removeAttribute('aria-current');
+    }
+  }
   for (var i = 0; i < links.length; i++) {
     links[i].addEventListener('click', function (e) {
       e.preventDefault();
       title.textContent = this.getAttribute('data-title');
+      mark(this);
       show('/lang?id=' + this.getAttribute('data-lang'));
     });
   }
@@ -187,6 +257,16 @@ constexpr const char* kPageScript = R"JS(// Navigation routing of the Vantrel HT
 
   function go(text, name) {
     var url = '/navigate?url=' + encodeURIComponent(text);
+    if (text === 'javascript:back();') {
+      // In the shell's page area the back step is the browser's Back.
+      var area = pageArea();
+      var shell = area.parent;
+      if (shell !== area && destination(name).win === area) {
+        try {
+          if (shell.__vantrelBack) { shell.__vantrelBack(); return; }
+        } catch (e) { /* a foreign parent */ }
+      }
+    }
     if (!isTemplate(text)) {
       // A document for the desktop's viewer: the browser shows it beside the application.
       nativeOpen.call(window, url, '_blank');
@@ -391,14 +471,17 @@ const TLanguageLink* LanguageLinkById(int langId) {
   return nullptr;
 }
 
-std::string ShellPage(std::string_view title, bool diagnostics) {
+std::string ShellPage(int langId, bool diagnostics) {
+  const TLanguageLink* active = LanguageLinkById(langId);
+  if (active == nullptr) active = LanguageLinkById(kInitialLangId);
   std::string page = kShellHead;
-  page += "<span id=\"lblTitle\">" + HtmlEscape(title) + "</span>\n<div id=\"Panel2\">";
+  page += "<span id=\"lblTitle\">" + HtmlEscape(active->Title) + "</span>\n<div id=\"Panel2\">";
   for (int i = 0; i < LanguageLinkCount; ++i) {
     const TLanguageLink& link = kLanguageLinks[i];
     if (i > 0) page += "<span id=\"" + std::string(kSeparatorNames[i - 1]) + "\"> | </span>";
     page += "<a id=\"" + std::string(link.Name) + "\" href=\"#\" data-lang=\"" + std::to_string(link.LangId) +
-            "\" data-title=\"" + HtmlEscape(link.Title) + "\">" + HtmlEscape(link.Text) + "</a>";
+            "\" data-title=\"" + HtmlEscape(link.Title) + "\"" + (&link == active ? " aria-current=\"true\"" : "") +
+            ">" + HtmlEscape(link.Text) + "</a>";
   }
   page += "</div>\n</div></div>\n";
   if (diagnostics) page += kDiagnosticsPanel;

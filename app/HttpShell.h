@@ -24,11 +24,16 @@ constexpr int LanguageLinkCount = 4;
 // The link with this LangID, or none.
 const TLanguageLink* LanguageLinkById(int langId);
 
-// The shell page (Windows-1252). title: the title label's text; a single blank
-// until a language is chosen.
-// diagnostics: the page carries the folding panel that shows the author's
+// The language the header strip shows before one is chosen: its title, and its link
+// marked as the active one (LangID itself stays unset; the templates decide what a
+// missing LangID means, and the sample's pages show English).
+constexpr int kInitialLangId = 4;
+
+// The shell page (Windows-1252), for the session's chosen language (langId, 0 when
+// none is chosen): the title label shows that language's title and its link is
+// marked. diagnostics: the page carries the folding panel that shows the author's
 // diagnostics of the last page (vantrel serve --diagnostics).
-std::string ShellPage(std::string_view title, bool diagnostics = false);
+std::string ShellPage(int langId, bool diagnostics = false);
 
 // The Content-Security-Policy of the shell page: its own scripts, styles, images
 // and frames only, no plugins, no forms, framed by no other site.

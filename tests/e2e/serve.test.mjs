@@ -43,7 +43,9 @@ describe('vantrel serve', () => {
       const links = await page.locator('#Panel2 a').allTextContents();
       assert.deepEqual(links, ['Deutsch', 'English', 'Fran\u00e7ais', 'Italiano']);
       assert.equal(await page.locator('#Panel2').textContent(), 'Deutsch | English | Fran\u00e7ais | Italiano');
-      assert.equal(await page.locator('#lblTitle').textContent(), ' ');
+      // The strip shows the initial language's title and marks its link before one is chosen.
+      assert.equal(await page.locator('#lblTitle').textContent(), 'Quorvel Sizer');
+      assert.deepEqual(await page.locator('#Panel2 a[aria-current]').allTextContents(), ['English']);
       assert.equal(await page.locator('#imgLogo').evaluate((img) => img.naturalWidth), 102);
       await expectText(area.locator('#title'), 'Fixture start');
       const screen = await page.evaluate(() => [screen.width, screen.height, window.outerWidth, window.outerHeight]);
@@ -127,6 +129,47 @@ describe('vantrel serve', () => {
     }
   });
 
+  test('the browser\'s Back and Forward take the application\'s steps; reload shows the page; the tab title follows the page', async () => {
+    const { context, page, area } = await openShell(browser, server);
+    try {
+      await expectText(area.locator('#title'), 'Fixture start');
+      assert.equal(await page.title(), 'Vantrel');
+      await area.locator('#relative').click();
+      await expectText(area.locator('#x'), 'x=[2]');
+      await area.locator('#home').click();
+      await expectText(area.locator('#title'), 'Fixture start');
+      await area.locator('#pseudo').click();
+      await expectText(area.locator('#x'), 'x=[1]');
+      await expectText(page.locator('title'), 'Page x=1');
+      // Reload: the same page, nothing run again, the same history.
+      await page.reload();
+      await expectText(area.locator('#x'), 'x=[1]');
+      await expectText(page.locator('title'), 'Page x=1');
+      // The browser's Back: the application's back step, one page at a time.
+      await page.goBack();
+      await expectText(area.locator('#title'), 'Fixture start');
+      await expectText(page.locator('title'), 'Vantrel');
+      await page.goBack();
+      await expectText(area.locator('#x'), 'x=[2]');
+      await expectText(page.locator('title'), 'Page x=2');
+      // Forward asks for the page of that entry again.
+      await page.goForward();
+      await expectText(area.locator('#title'), 'Fixture start');
+      await area.locator('#relative').click();
+      await expectText(area.locator('#x'), 'x=[2]');
+      // The application's own back link is the browser's Back: the address stays in the shell.
+      await area.locator('#back').click();
+      await expectText(area.locator('#title'), 'Fixture start');
+      assert.equal(new URL(page.url()).pathname, '/');
+      await area.locator('#pseudo').click();
+      await expectText(area.locator('#url'), 'URL=[http://Select\\Page.qsp?x=1&y=a+b]');
+      await page.goBack();
+      await expectText(area.locator('#title'), 'Fixture start');
+    } finally {
+      await context.close();
+    }
+  });
+
   test('language links set LangID and the title, and re-render the current page', async () => {
     const { context, page, area } = await openShell(browser, server);
     try {
@@ -135,6 +178,7 @@ describe('vantrel serve', () => {
       await expectText(area.locator('#lang'), 'LangID=[]');
       await page.locator('#lblDeutsch').click();
       await expectText(page.locator('#lblTitle'), 'Quorvel Auslegung');
+      assert.deepEqual(await page.locator('#Panel2 a[aria-current]').allTextContents(), ['Deutsch']);
       await expectText(area.locator('#lang'), 'LangID=[1]');
       await expectText(area.locator('#x'), 'x=[2]');
       await page.locator('#lblFrench').click();
@@ -145,10 +189,12 @@ describe('vantrel serve', () => {
       await page.locator('#lblEnglish').click();
       await expectText(page.locator('#lblTitle'), 'Quorvel Sizer');
       await expectText(area.locator('#lang'), 'LangID=[4]');
-      // A reload of the shell keeps the session's language and title.
+      // A reload of the shell keeps the session's language, its title and mark, and the page shown.
       await page.reload();
       await expectText(page.locator('#lblTitle'), 'Quorvel Sizer');
-      await expectText(area.locator('#title'), 'Fixture start');
+      assert.deepEqual(await page.locator('#Panel2 a[aria-current]').allTextContents(), ['English']);
+      await expectText(area.locator('#x'), 'x=[2]');
+      await expectText(area.locator('#lang'), 'LangID=[4]');
     } finally {
       await context.close();
     }
@@ -251,7 +297,7 @@ describe('vantrel serve', () => {
       await b.area.locator('#home').click();
       await expectText(b.area.locator('#who'), 'who=[bob]');
       await expectText(b.area.locator('#lang'), 'LangID=[]');
-      await expectText(b.page.locator('#lblTitle'), '');
+      await expectText(b.page.locator('#lblTitle'), 'Quorvel Sizer');
     } finally {
       await a.context.close();
       await b.context.close();

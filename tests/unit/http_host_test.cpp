@@ -338,7 +338,7 @@ TEST(HttpShell, StaticFileKinds) {
 }
 
 TEST(HttpShell, HeaderStrip) {
-  const std::string page = ShellPage(" ");
+  const std::string page = ShellPage(0);
   EXPECT_NE(page.find("<title>Vantrel</title>"), std::string::npos);
   const char* order[] = {">Deutsch<", " | ", ">English<", " | ", ">Fran\xE7" "ais<", " | ", ">Italiano<"};
   size_t at = 0;
@@ -352,8 +352,12 @@ TEST(HttpShell, HeaderStrip) {
   EXPECT_STREQ(LanguageLinkById(3)->Title, "Quorvel Selezione");
   EXPECT_STREQ(LanguageLinkById(4)->Title, "Quorvel Sizer");
   EXPECT_EQ(LanguageLinkById(0), nullptr);
-  EXPECT_NE(ShellPage("Quorvel S\xE9lection").find("<span id=\"lblTitle\">Quorvel S\xE9lection</span>"),
-            std::string::npos);
+  EXPECT_NE(ShellPage(2).find("<span id=\"lblTitle\">Quorvel S\xE9lection</span>"), std::string::npos);
+  // Before a language is chosen the strip shows the initial language's title and marks its link.
+  EXPECT_NE(page.find("<span id=\"lblTitle\">Quorvel Sizer</span>"), std::string::npos);
+  EXPECT_NE(page.find("data-title=\"Quorvel Sizer\" aria-current=\"true\">English<"), std::string::npos);
+  EXPECT_EQ(ShellPage(1).find("aria-current", ShellPage(1).find(">Deutsch<")), std::string::npos);
+  EXPECT_NE(ShellPage(1).find("aria-current=\"true\">Deutsch<"), std::string::npos);
 }
 
 }  // namespace
