@@ -161,6 +161,23 @@ size_t FindNoCase(std::string_view text, std::string_view part, size_t from, siz
   return std::string::npos;
 }
 
+// Where an attribute name stands in text[start, end): preferably as a name (at the
+// start or after a blank or quote, followed by "="), else wherever it begins a word.
+size_t FindAttributeName(std::string_view text, std::string_view name, size_t start, size_t end) {
+  size_t loose = std::string::npos;
+  for (size_t at = FindNoCase(text, name, start, end); at != std::string::npos;
+       at = FindNoCase(text, name, at + 1, end)) {
+    const char before = at == start ? ' ' : text[at - 1];
+    if (before != ' ' && before != '"' && before != '\'' && before != '\t' && before != '\r' && before != '\n')
+      continue;
+    if (loose == std::string::npos) loose = at;
+    size_t after = at + name.size();
+    while (after < end && text[after] == ' ') ++after;
+    if (after < end && text[after] == '=') return at;
+  }
+  return loose;
+}
+
 // The rules a "check: ignore" comment names, by the lines they are silenced on.
 using TSilenced = std::map<int, std::set<std::string>>;
 
@@ -414,6 +431,7 @@ class TTemplateCheck {
     if (at.empty()) return;
     // "#f(x)#" in the attribute text: the engine's parse of it as a fragment.
     if (Contains(at, "#")) {
+      // The fragment only reads its parent (scopes and flags), as the tag's own does.
       auto fragment = TPBaseTag::CreateFragment(at, const_cast<TPBaseTag*>(&node), true, false);
       size_t cursor = start;
       for (const auto& part : fragment->GetChildren()) {
@@ -434,7 +452,7 @@ class TTemplateCheck {
     for (const TStringList::Line& line : split.Lines().Lines()) {
       const std::string& name = line.Name;
       if (!seen.insert(name).second) continue;
-      const size_t found = raw.empty() ? std::string::npos : FindNoCase(*Text_, name, start, end);
+      const size_t found = raw.empty() ? std::string::npos : FindAttributeName(*Text_, name, start, end);
       const size_t place = found == std::string::npos ? offset : found;
       if (!name.empty() && !Contains(name, "#") &&
           std::find(names.begin(), names.end(), name) == names.end()) {

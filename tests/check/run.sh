@@ -7,8 +7,8 @@
 # code exactly.
 #   run.sh VANTREL DIR
 set -u
-vantrel=$1
-dir=$2
+vantrel=$(realpath "$1")
+dir=$(realpath "$2")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$dir/app" "$work/app"
