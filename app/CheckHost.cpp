@@ -61,19 +61,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The attributes each tag with an attribute list reads. The set tag splits its raw
+// The attributes each tag with an attribute list reads (<cf_file> reads those of
+// <cffile> and its own for the save dialog). The set tag splits its raw
 // text itself, the if and elseif tags take theirs as a condition, and the debug tag
 // ignores its attributes: they have no row.
 struct TTagAttributes {
   std::uint8_t Kind;
-  std::array<std::string_view, 12> Names;
+  std::array<std::string_view, 16> Names;
 };
 constexpr std::array<TTagAttributes, 10> kTagAttributes = {{
     {kInclude, {"template"}},
     {kFile,
      {"action", "file", "destination", "source", "variable", "output", "accept", "addnewline", "fattributes",
       "fcharset", "fmode"}},
-    {kFile2, {"ask", "ext", "path"}},
+    {kFile2,
+     {"action", "file", "destination", "source", "variable", "output", "accept", "addnewline", "fattributes",
+      "fcharset", "fmode", "ask", "ext", "path"}},
     {kCookie, {"name", "value"}},
     {kLocation, {"url"}},
     {kQuery, {"name", "datasource", "username", "password", "maxrows", "debug", "alias"}},
@@ -353,11 +356,12 @@ class TTemplateCheck {
     const std::string name = t.substr(1, t.size() - 2);
     const std::string lower = LowerCase(name);
     if (!LooksLikeVariableName(name) || IsReservedWord(lower) || IsReservedFunctionName(lower)) return;
-    size_t at_ = offset;
-    if (!raw.empty() && expression.size() >= name.size() &&
-        Text_->compare(exprStart + expression.size() - name.size(), name.size(), name) == 0)
-      at_ = exprStart + expression.size() - name.size();
-    Add(TSeverity::Warning, at_, rules::kLiteralName,
+    // The name ends the clause's text.
+    size_t place = offset;
+    const size_t nameStart = exprStart + expression.size() - name.size();
+    if (!raw.empty() && nameStart + name.size() <= Text_->size() && Text_->compare(nameStart, name.size(), name) == 0)
+      place = nameStart;
+    Add(TSeverity::Warning, place, rules::kLiteralName,
         "the clause ends in the bare name " + name + ", which is stored as the text \"" + name + "\": write (" +
             name + ") or \"#" + name + "#\" for the variable's value");
   }
