@@ -483,14 +483,13 @@ class TTemplateCheck {
 
   // The include tag's resolution: "/" or "\" in front names the application
   // folder, each "..\" climbs from the page's folder, anything else is beside the page.
-  void CheckTemplate(const TPBaseTag& node, std::string t, size_t place) {
+  static std::string ResolveTemplate(std::string t, std::string d, const std::string& appFolder) {
     for (char& c : t)
       if (c == '/') c = '\\';
     std::string path;
     if (StartsWith(t, "\\")) {
-      path = StartsWith(t, Engine_.AppFolder) ? t : Engine_.AppFolder + t.substr(1);
+      path = StartsWith(t, appFolder) ? t : appFolder + t.substr(1);
     } else {
-      std::string d = node.GetFolder();
       while (Contains(t, "..\\")) {
         d = TrimRight(d);
         if (EndsWith(d, "\\")) d.pop_back();
@@ -500,10 +499,22 @@ class TTemplateCheck {
       }
       path = d + t;
     }
-    path = path.substr(0, path.find('?'));
-    if (!platform::FileExists(path))
-      Add(TSeverity::Error, place, rules::kMissingFile,
-          "template not found: " + AuthorPath(Engine_.AppFolder, path) + " (the include renders nothing)");
+    return path.substr(0, path.find('?'));
+  }
+
+  // The page's folder is that of the page the host runs: a template that other pages
+  // include resolves its own includes from theirs. So a template counts as found
+  // beside the file or beside a folder above it, up to the application folder.
+  void CheckTemplate(const TPBaseTag& node, const std::string& t, size_t place) {
+    const std::string path = ResolveTemplate(t, node.GetFolder(), Engine_.AppFolder);
+    for (std::string d = node.GetFolder();;) {
+      if (platform::FileExists(ResolveTemplate(t, d, Engine_.AppFolder))) return;
+      if (d.size() <= Engine_.AppFolder.size() || !StartsWith(d, Engine_.AppFolder)) break;
+      d.pop_back();
+      d.resize(d.rfind('\\') + 1);
+    }
+    Add(TSeverity::Error, place, rules::kMissingFile,
+        "template not found: " + AuthorPath(Engine_.AppFolder, path) + " (the include renders nothing)");
   }
 
   // The redirect of a location tag navigates to "http://" and its url, which the

@@ -21,7 +21,7 @@ cases=$(cat <<'EOF'
 whole-application | 1 | @expected | check --app app
 one-file          | 0 | checked 1 file: 0 errors, 0 warnings | check --app app app/Clean.qsp
 same-file-twice   | 0 | checked 1 file: 0 errors, 0 warnings | check --app app app/Clean.qsp ./app/Parts/../Clean.qsp
-folder            | 1 | Parts/Climb.cfm:2:12: error: template not found: Missing.cfm (the include renders nothing) [missing-file]\nchecked 2 files: 1 error, 0 warnings | check --app app app/Parts
+folder            | 1 | Parts/Climb.cfm:2:12: error: template not found: Missing.cfm (the include renders nothing) [missing-file]\nchecked 3 files: 1 error, 0 warnings | check --app app app/Parts
 warnings-only     | 0 | PostForm.htm:1:26: warning: a form sent with method="post": its fields do not reach the page, only an address's query string does; use method="get" [post-form]\nchecked 1 file: 0 errors, 1 warning | check --app app app/PostForm.htm
 scrambled         | 1 | Scrambled.qsp:2:12: error: unknown function countof(): the call gives the empty text [unknown-function]\nchecked 1 file: 1 error, 0 warnings | check --app app app/Scrambled.qsp
 other-extension   | 1 | Notes.txt:1:1: error: unknown tag <cfbogus>: it is dropped [unknown-tag]\nchecked 1 file: 1 error, 0 warnings | check --app app app/Notes.txt
