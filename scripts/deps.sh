@@ -17,8 +17,9 @@ for arg in "$@"; do
 done
 
 # Building and running: the compiler, the libraries the program links, the sqlcipher
-# shell that makes the sample databases, and the window's fonts.
-PACKAGES=(cmake g++ pkg-config python3 libcli11-dev libicu-dev libsqlcipher-dev sqlcipher libcpp-httplib-dev
+# shell that makes the sample databases, groff that makes its PDF data sheets, and the
+# window's fonts.
+PACKAGES=(cmake g++ pkg-config python3 libcli11-dev libicu-dev libsqlcipher-dev sqlcipher groff libcpp-httplib-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev fonts-liberation)
 # The tests: unit tests and benchmarks, the fuzzing compiler and runtime, the window
 # test's display and mouse.

@@ -1,4 +1,5 @@
--- The local data store of the sample application: the selections a user saved.
+-- The local data store of the sample application: the selections a user saved, with
+-- the local date and time of saving (saved, as yyyy-mm-dd hh:mm:ss).
 -- The build creates Database/VantrelLocal.QDB from this file when it is missing
 -- (an existing store is kept, with the selections saved in it).
 PRAGMA key = 'ferntopaz7153';
@@ -11,5 +12,6 @@ CREATE TABLE selections (
   kvs REAL,
   flow REAL,
   dp REAL,
-  kvsreq REAL
+  kvsreq REAL,
+  saved TEXT
 );

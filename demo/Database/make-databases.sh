@@ -3,7 +3,8 @@
 # sqlcipher shell:
 #   VantrelKVT.QDB    the catalogue: made again whenever VantrelKVT.sql is newer
 #   VantrelLocal.QDB  the local store: made only when missing, so that the
-#                     selections a user saved survive a rebuild
+#                     selections a user saved survive a rebuild; a store made
+#                     before selections had their date of saving gets the column
 # usage: make-databases.sh [--fresh] [FOLDER]
 #   FOLDER   where the .QDB files go (default: this script's folder)
 #   --fresh  make both anew (tests start from the SQL sources alone)
@@ -34,4 +35,9 @@ if [ $fresh = 1 ] || [ ! -f "$dest/VantrelKVT.QDB" ] || [ "$src/VantrelKVT.sql" 
 fi
 if [ $fresh = 1 ] || [ ! -f "$dest/VantrelLocal.QDB" ]; then
   make_db VantrelLocal
+fi
+# A store from before the date of saving: add the column (its rows show no date).
+key="PRAGMA key = 'ferntopaz7153';"
+if ! printf '%s\nPRAGMA table_info(selections);\n' "$key" | sqlcipher "$dest/VantrelLocal.QDB" | grep -q '|saved|'; then
+  printf '%s\nALTER TABLE selections ADD COLUMN saved TEXT;\n' "$key" | sqlcipher -bail "$dest/VantrelLocal.QDB" > /dev/null
 fi

@@ -1,5 +1,5 @@
 <!--- The bottom of every page. --->
-</div>
-<div class="footer">Vantrel &middot; Quorvel</div>
+<cfoutput></main>
+<footer class="footer">Vantrel &middot; Quorvel &middot; <a href="Docs/Quorvel-datasheet#t_pdf#.pdf">#t_datasheet#</a></footer>
 </body>
-</html>
+</html></cfoutput>
