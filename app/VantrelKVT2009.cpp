@@ -17,6 +17,7 @@
 #include "app/CheckHost.h"
 #include "app/HttpHost.h"
 #include "app/RenderHost.h"
+#include "app/StartUp.h"
 
 #ifndef VANTREL_SOURCE_DIR
 #define VANTREL_SOURCE_DIR "."
@@ -32,10 +33,9 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
 
   vantrel::TRenderOptions render;
-  render.AppDir = std::string(VANTREL_SOURCE_DIR) + "/demo";
   std::vector<std::string> sets;
   auto* cmdRender = app.add_subcommand("render", "Render pages from the command line");
-  cmdRender->add_option("--app", render.AppDir, "The application folder")->capture_default_str();
+  cmdRender->add_option("--app", render.AppDir, "The application folder (default: the sample application)");
   cmdRender->add_option("--locale", render.LocaleId, "An ICU locale id such as en-US or de-CH");
   cmdRender->add_option("--set", sets, "NAME=VALUE added to the application variables")->allow_extra_args(false);
   cmdRender->add_option("--out", render.OutDir, "Write the page of URL i to OUTDIR/i.html");
@@ -62,9 +62,8 @@ int main(int argc, char** argv) {
   cmdUnscramble->add_option("OUT", out)->required();
 
   vantrel::TServeOptions serve;
-  serve.AppDir = std::string(VANTREL_SOURCE_DIR) + "/demo";
   auto* cmdServe = app.add_subcommand("serve", "Serve the application to a web browser on this machine");
-  cmdServe->add_option("--app", serve.AppDir, "The application folder")->capture_default_str();
+  cmdServe->add_option("--app", serve.AppDir, "The application folder (default: the sample application)");
   cmdServe->add_option("--port", serve.Port, "The port; 0 chooses a free one")
       ->capture_default_str()
       ->check(CLI::Range(0, 65535));
@@ -76,19 +75,17 @@ int main(int argc, char** argv) {
                      "Write located messages and the author's warnings to stderr and show them in the page");
 
   vantrel::TCheckOptions check;
-  check.AppDir = std::string(VANTREL_SOURCE_DIR) + "/demo";
   auto* cmdCheck = app.add_subcommand("check", "Find mistakes in templates without running them");
-  cmdCheck->add_option("--app", check.AppDir, "The application folder")->capture_default_str();
+  cmdCheck->add_option("--app", check.AppDir, "The application folder (default: the sample application)");
   cmdCheck->add_option("PATH", check.Paths, "Template files or folders to check (default: the whole application)");
 
 #ifdef VANTREL_DESKTOP
   // The desktop window: `vantrel` alone, or `vantrel desktop`, with the same options.
   app.require_subcommand(0, 1);
   vantrel::TDesktopOptions desktop;
-  desktop.AppDir = std::string(VANTREL_SOURCE_DIR) + "/demo";
   auto* cmdDesktop = app.add_subcommand("desktop", "Open the application in its window (the default)");
   for (CLI::App* on : {static_cast<CLI::App*>(&app), cmdDesktop}) {
-    on->add_option("--app", desktop.AppDir, "The application folder of the window")->capture_default_str();
+    on->add_option("--app", desktop.AppDir, "The application folder of the window (default: the sample application)");
     on->add_option("--locale", desktop.LocaleId, "An ICU locale id such as en-US or de-CH");
     on->add_option("--screenshot", desktop.Screenshot, "Write a PNG of the window once the start page is shown, then end");
     on->add_flag("--errors", desktop.Errors, "Write the engine's error messages to stderr");
@@ -106,6 +103,11 @@ int main(int argc, char** argv) {
     app.exit(e);
     return 2;
   }
+  // Without --app: the sample application (found, and for an installed program copied
+  // for the user, only for the command that runs).
+  const auto withApp = [](std::string& appDir) {
+    if (appDir.empty()) appDir = vantrel::DefaultApplicationFolder(std::string(VANTREL_SOURCE_DIR) + "/demo");
+  };
 
   if (*cmdRender) {
     for (const std::string& s : sets) {
@@ -116,14 +118,24 @@ int main(int argc, char** argv) {
       }
       render.Sets.emplace_back(s.substr(0, eq), s.substr(eq + 1));
     }
+    withApp(render.AppDir);
     return vantrel::RunRender(render, std::cout, std::cerr);
   }
-  if (*cmdServe) return vantrel::RunServe(serve, std::cout, std::cerr);
-  if (*cmdCheck) return vantrel::RunCheck(check, std::cout, std::cerr);
+  if (*cmdServe) {
+    withApp(serve.AppDir);
+    return vantrel::RunServe(serve, std::cout, std::cerr);
+  }
+  if (*cmdCheck) {
+    withApp(check.AppDir);
+    return vantrel::RunCheck(check, std::cout, std::cerr);
+  }
   if (*cmdScramble) return vantrel::RunScramble(in, out, true, std::cerr);
   if (*cmdUnscramble) return vantrel::RunScramble(in, out, false, std::cerr);
 #ifdef VANTREL_DESKTOP
-  if (*cmdDesktop || app.get_subcommands().empty()) return vantrel::RunDesktop(desktop, std::cerr);
+  if (*cmdDesktop || app.get_subcommands().empty()) {
+    withApp(desktop.AppDir);
+    return vantrel::RunDesktop(desktop, std::cerr);
+  }
 #endif
   return 2;
 }

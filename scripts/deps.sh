@@ -24,7 +24,7 @@ PACKAGES=(cmake g++ pkg-config python3 libcli11-dev libicu-dev libsqlcipher-dev 
 # The tests: unit tests and benchmarks, the fuzzing compiler and runtime, the window
 # test's display and mouse.
 if [ $tests = 1 ]; then
-  PACKAGES+=(libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev xvfb xdotool)
+  PACKAGES+=(libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev xvfb xdotool dpkg-dev desktop-file-utils)
 fi
 if [ $list = 1 ]; then
   printf '%s\n' "${PACKAGES[@]}"
