@@ -3,7 +3,7 @@
 # copy of the sample application and uses it with the mouse as a person would:
 # shows the start page, switches the language, follows a link with a query string
 # and a relative link, goes back twice, right-clicks the page (no menu may appear),
-# opens the PDF data sheet, saves a selection (a database write and a redirect),
+# opens the PDF data sheet, saves a selection (a database write; the page shows the list),
 # uses a page with a frame and one with a save dialog, and closes the window. The
 # window's trace (--trace) tells what it showed: each page's text and links with
 # their positions, and a picture of each page.
@@ -91,6 +91,7 @@ click() {  # click "X Y" [BUTTON]
   xdotool mousemove --window "$xid" $xy click "$button"
 }
 contains() { grep -qF -- "$2" <<< "$1"; }
+lacks() { ! grep -qF -- "$2" <<< "$1"; }
 
 PATH="$work/bin:$PATH" "$vantrel" desktop --app "$work/app" --locale en-US --trace "$trace" \
   > "$work/stdout" 2> "$work/stderr" &
@@ -106,7 +107,7 @@ check "screen and window sizes are published" \
 check "the start page is a template request" grep -q '^navigate http://select/Index.qsp target= cancel=1$' "$trace"
 p1=$(page_text 1)
 check "the start page shows its heading" contains "$p1" "Quorvel valve selection"
-check "the start page shows the published sizes" contains "$p1" "Screen 1280 x 1024, Window 1002 x 924"
+check "the start page shows no developer line" lacks "$p1" "Screen 1280"
 check "the header strip is laid out" grep -q '^widget lblDeutsch 703 30 ' "$trace"
 
 # 2. German: the title changes and the page is requested again in German.
@@ -149,30 +150,31 @@ wait_for '^context-menu suppressed$' 20
 sleep 1
 check "no context menu appeared" [ "$("$tool" mapped-windows)" = "$before" ]
 
-# 7. The PDF data sheet of the result page goes to the desktop's default program.
+# 7. The PDF data sheet of the result page, the German one, goes to the desktop's default program.
 click "$(link_at 6 'http://Select\Result.qsp?q=12&dp=0.5')"
 wait_for '^page 7 end$'
-click "$(link_at 7 'Docs/Quorvel-datasheet.pdf')"
-wait_for '^open .*Quorvel-datasheet\.pdf$' 20
+click "$(link_at 7 'Docs/Quorvel-datasheet-de.pdf')"
+wait_for '^open .*Quorvel-datasheet-de\.pdf$' 20
 for _ in $(seq 50); do [ -s "$work/opened" ] && break; sleep 0.1; done
-check "the data sheet was handed to xdg-open" grep -q "/app/Select/Docs/Quorvel-datasheet.pdf$" "$work/opened"
+check "the data sheet was handed to xdg-open" grep -q "/app/Select/Docs/Quorvel-datasheet-de.pdf$" "$work/opened"
 
-# 8. Saving a selection: a database write, a redirect and the list of saved ones.
-click "$(link_at 7 'Save.qsp?article=QK-40-25&q=12&dp=0.5')"
-wait_for '^page 9 end$'
-p9=$(page_text 9)
-check "the selection is saved" contains "$p9" "Die Auswahl wurde gespeichert."
-check "the saved list shows it" contains "$p9" "QK-40-25"
+# 8. Saving a selection: a database write, and the page shows the saved ones. The Save
+#    link carries the token of the third result shown (pages 3, 5 and 7).
+click "$(link_at 7 'Save.qsp?article=QK-40-25&q=12&dp=0.5&token=3')"
+wait_for '^page 8 end$'
+p8=$(page_text 8)
+check "the selection is saved" contains "$p8" "Die Auswahl wurde gespeichert."
+check "the saved list shows it" contains "$p8" "QK-40-25"
 
 # 9. Frames: a frame whose first document is a template, a link that targets the
 #    frame, a link in the frame without a target, and a back step in the frame.
-click "$(link_at 9 'http://Select\Index.qsp')"
+click "$(link_at 8 'http://Select\Index.qsp')"
+wait_for '^page 9 end$'
+click "$(link_at 9 'Frames.qsp')"
 wait_for '^page 10 end$'
-click "$(link_at 10 'Frames.qsp')"
-wait_for '^page 11 end$'
 wait_for '^frame 1 end$'
 check "the frame's first document is written into it" grep -q '^frame 1 inner 1 ' "$trace"
-click "$(link_at 11 'Inner.qsp?n=2')"
+click "$(link_at 10 'Inner.qsp?n=2')"
 wait_for '^frame 2 end$'
 check "a link with a target writes into that frame" grep -q '^frame 2 inner 2 ' "$trace"
 click "$(awk '/^frame 2 inner 2 /{ f = 1 } f && $1 == "link" && $4 == "Inner.qsp?n=4" { print $2, $3; exit }' "$trace")"
@@ -181,10 +183,10 @@ check "a link in the frame stays in the frame" grep -q '^frame 3 inner 4 ' "$tra
 click "$(awk '/^frame 3 inner 4 /{ f = 1 } f && $1 == "link" && $4 == "javascript:back();" { print $2, $3; exit }' "$trace")"
 wait_for '^frame 4 end$'
 check "back in the frame shows the frame's previous page" grep -q '^frame 4 inner 2 ' "$trace"
-check "the main document stayed" [ -z "$(grep -E '^page 12 ' "$trace")" ]
+check "the main document stayed" [ -z "$(grep -E '^page 11 ' "$trace")" ]
 
 # 10. The save dialog of <cf_file ask="true">: the user types a file name and confirms.
-click "$(link_at 11 'Ask.qsp')"
+click "$(link_at 10 'Ask.qsp')"
 wait_for '^save-dialog$'
 dialog=""
 for _ in $(seq 100); do
@@ -198,8 +200,8 @@ sleep 0.5
 xdotool key --window "$dialog" ctrl+a
 xdotool type --window "$dialog" --delay 10 "$work/chosen"
 xdotool key --window "$dialog" Return
-wait_for '^page 12 end$'
-check "the page went on after the dialog" contains "$(page_text 12)" "after the dialog"
+wait_for '^page 11 end$'
+check "the page went on after the dialog" contains "$(page_text 11)" "after the dialog"
 check "the file was written where the user chose, with the default extension" \
   [ "$(cat "$work/chosen.txt" 2>/dev/null)" = "saved body" ]
 
