@@ -158,6 +158,7 @@ bool TPBaseTag::ParseItem(TTextStream& src) {
       src.Back(1);
       char quote = 0;
       char t;
+      bool closed = false;
       while (src.Read(t)) {
         tagText += t;
         if (quote != 0) {
@@ -165,8 +166,16 @@ bool TPBaseTag::ParseItem(TTextStream& src) {
         } else if (t == '\'' || t == '"') {
           quote = t;
         } else if (t == '>') {
+          closed = true;
           break;
         }
+      }
+      if (!closed) {
+        std::string message = l3 == "/cf" ? "</c" : "<cf";
+        message += Shown(tagText.substr(0, tagText.find_first_of(" \t\r\n")));
+        message += " has no > outside quotes (a quote opened in it is never closed): the rest of the file is "
+                   "taken as its text";
+        NoteParseFinding(start, rules::kUnclosedTag, std::move(message));
       }
     }
     std::string name, attributes;
