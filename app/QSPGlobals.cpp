@@ -40,12 +40,14 @@ int Spawn(const std::vector<std::string>& args, bool wait) {
 
 }  // namespace
 
-void OpenWithShell(const std::string& path) {
+std::vector<std::string> ShellOpenCommand(const std::string& path) {
   std::string host = path;
   if (!host.empty() && (host[0] == '\\' || host.find('\\') != std::string::npos))
     host = platform::ToHostPath(path).string();
-  Spawn({"xdg-open", platform::AnsiToUtf8(host)}, false);
+  return {"xdg-open", platform::AnsiToUtf8(host)};
 }
+
+void OpenWithShell(const std::string& path) { Spawn(ShellOpenCommand(path), false); }
 
 int SendWithMailProgram(const TMailMessage& m) {
   std::vector<std::string> args = {"xdg-email", "--utf8"};

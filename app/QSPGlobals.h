@@ -3,10 +3,15 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 
 namespace vantrel {
+
+// The command that opens the file (an engine path, or a path as the host writes it)
+// with the desktop's default program: xdg-open and the host path in UTF-8.
+std::vector<std::string> ShellOpenCommand(const std::string& path);
 
 // Opens the file (an engine path) with the desktop's default program (xdg-open),
 // without waiting; the result is ignored.

@@ -1,40 +1,37 @@
 // The main window: a white header strip with the maker's logo, the product title
-// and the four language links, and below it the embedded browser that shows every
-// page. Every navigation of the browser reaches WebBrowser1BeforeNavigate2 before
-// anything loads; template requests are answered by the engine and their HTML is
-// put into the browser's document (the main document, or the document of a named
-// frame).
+// and the four language links, an information bar for what the window could not do,
+// and below them the embedded browser that shows every page. Every navigation of the
+// browser reaches WebBrowser1BeforeNavigate2 before anything loads; template
+// requests are answered by the engine and their HTML is put into the browser's
+// document (the main document, or the document of a named frame).
+//
+// The pieces: the members and their look (desktop/WindowMembers.*, Window.css), the
+// browser and how its navigations reach the handler (desktop/WebView.*), the
+// languages (desktop/Languages.*), the information bar (desktop/MessageBar.*), the
+// desktop's default program (desktop/ShellLauncher.*), the engine's services
+// (desktop/EngineWiring.*, desktop/SaveDialog.*) and the trace (desktop/WindowTrace.*).
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "app/IEDocHostUIHandler.h"
 #include "app/Navigation.h"
+#include "app/desktop/Languages.h"
+#include "app/desktop/MessageBar.h"
+#include "app/desktop/ShellLauncher.h"
+#include "app/desktop/Trace.h"
+#include "app/desktop/WebView.h"
+#include "app/desktop/WindowMembers.h"
+#include "app/desktop/WindowTrace.h"
 #include "platform/RegionalSettings.h"
-
-typedef struct _GtkWidget GtkWidget;
-typedef struct _GCancellable GCancellable;
-typedef struct _WebKitUserContentManager WebKitUserContentManager;
-typedef struct _WebKitPolicyDecision WebKitPolicyDecision;
-typedef struct _JSCValue JSCValue;
 
 namespace vantrel {
 
 class TQDBSession;
 
-// Where the window reports what it did and showed, one line per event, when a
-// trace file was asked for (the desktop tests read it).
-class TDesktopTrace {
- public:
-  virtual ~TDesktopTrace() = default;
-  virtual void Line(const std::string& line) = 0;
-};
-
-class TfrmQuillon : public IBrowserHost {
+class TfrmQuillon : public desktop::TWindowMembers, public IBrowserHost, private desktop::IWebViewHost {
  public:
   // Builds the window and runs FormCreate.
   TfrmQuillon(std::string appFolder, platform::RegionalSettings regional, TDesktopTrace* trace);
@@ -77,76 +74,34 @@ class TfrmQuillon : public IBrowserHost {
   void DeliverToFrame(const std::string& frameName, const std::string& html) override;
   void OpenWithShell(const std::string& path) override;
 
-  // ---- Window members ----
-  GtkWidget* frmQuillon = nullptr;
-  GtkWidget* Panel1 = nullptr;
-  GtkWidget* pnlAdd = nullptr;
-  GtkWidget* imgLogo = nullptr;
-  GtkWidget* lblTitle = nullptr;
-  GtkWidget* Panel2 = nullptr;
-  GtkWidget* lblDeutsch = nullptr;
-  GtkWidget* Label2 = nullptr;
-  GtkWidget* lblEnglish = nullptr;
-  GtkWidget* Label3 = nullptr;
-  GtkWidget* lblFrench = nullptr;
-  GtkWidget* Label1 = nullptr;
-  GtkWidget* lblItaliano = nullptr;
-  GtkWidget* WebBrowser1 = nullptr;
-
  private:
-  // The frame a navigation comes from, as indexes of frames from the top window
-  // down (empty: the main document), and the target the link or form named.
-  struct TNavigationSource {
-    std::vector<int> FramePath;
-    std::string Target;
-  };
-  // What the page script reported just before the browser asked about a navigation.
-  struct THint {
-    std::string Url;
-    bool Form = false;
-    TNavigationSource Source;
-    long long Time = 0;  // microseconds of the monotonic clock
-  };
-  struct TDelivery {
-    bool Main = true;
-    TNavigationSource Target;
-    std::string Html;
-  };
-
-  void BuildWindow();
-  void SelectLanguage(int langId, const char* title);
+  // The title, the marked link and the information bar's language.
+  void ShowLanguage(const desktop::TLanguage& language);
+  void SelectLanguage(int langId);
   void Navigate(const std::string& url);
-  // Runs the navigation handler for a browser navigation and answers the browser.
-  void Decide(WebKitPolicyDecision* decision, const std::string& handlerUrl, const TNavigationSource& source);
-  // Runs the navigation handler, then hands the page it produced to the browser.
-  bool RunHandler(std::string& url, const TNavigationSource& source);
-  void FlushDeliveries();
-  void FindFrameAndDecide(WebKitPolicyDecision* decision, const std::string& uri, const std::string& handlerUrl);
-  bool TakeHint(const std::string& uri, TNavigationSource& source);
-  void TracePage(int page, const TNavigationSource* frame);
-  void TraceWidgets();
-  void Trace(const std::string& line);
   void CloseWhenIdle();
 
+  // What the browser asks of the window (desktop::IWebViewHost).
+  void BeforeNavigate(std::string& url, const std::string& targetFrameName, bool& cancel) override;
+  void NavigateComplete() override;
+  bool Rendering() const override { return Rendering_; }
+  void FrameWritten(const desktop::TNavigationSource& frame) override;
+  void Trace(const std::string& line) override;
+
   // Signal trampolines.
-  static int OnDecidePolicy(GtkWidget*, WebKitPolicyDecision*, int type, void* self);
-  static void OnLoadChanged(GtkWidget*, int event, void* self);
-  static void OnScriptMessage(WebKitUserContentManager*, void* result, void* self);
   static int OnMapEvent(GtkWidget*, void*, void* self);
   static int OnConfigureEvent(GtkWidget*, void*, void* self);
   static int OnDeleteEvent(GtkWidget*, void*, void* self);
   static int OnLinkPress(GtkWidget*, void*, void* self);
-  static int OnDrawLogo(GtkWidget*, void* cr, void* self);
-  static void OnLinkRealize(GtkWidget*, void* self);
 
-  std::string AppFolder_;
-  std::string DeliveryBase_;  // the file:// address of the application folder
-  TDesktopTrace* Trace_ = nullptr;
+  desktop::TWindowTrace Trace_;
   std::unique_ptr<TNavigationHandler> Navigation_;
+  std::unique_ptr<desktop::TWebView> Browser_;
+  std::unique_ptr<desktop::TMessageBar> MessageBar_;
+  desktop::TShellLauncher Shell_;
   std::unique_ptr<TDocHostUIHandler> UIHandler_;
   std::unique_ptr<TDiagnosticLog> Diagnostics_;
-  WebKitUserContentManager* Scripts_ = nullptr;
-  GCancellable* Cancellable_ = nullptr;
+  const desktop::TLanguage* Language_ = &desktop::LanguageOf("");
 
   bool WindowShown = false;
   bool FormShown_ = false;
@@ -154,12 +109,8 @@ class TfrmQuillon : public IBrowserHost {
   bool Rendering_ = false;
   bool CloseRequested_ = false;
   bool Closed_ = false;
-  int OwnLoads_ = 0;     // main-document deliveries the browser has yet to ask about
   int PagesShown_ = 0;   // main-document deliveries that finished loading
   int FramesShown_ = 0;  // frame deliveries written
-  TNavigationSource Current_;
-  std::deque<THint> Hints_;
-  std::vector<TDelivery> Pending_;
 };
 
 }  // namespace vantrel
