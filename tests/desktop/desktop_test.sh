@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The desktop window end to end: starts the real window under Xvfb on a scratch
 # copy of the sample application and uses it with the mouse as a person would:
-# shows the start page, switches the language, follows a link with a query string
-# and a relative link, goes back twice, right-clicks the page (no menu may appear),
-# opens the PDF data sheet, saves a selection (a database write; the page shows the list),
+# shows the start page (with the English title and link marked), switches the
+# language, follows a link with a query string and a relative link, goes back twice,
+# right-clicks the page (no menu may appear), opens the PDF data sheet (and, when the
+# desktop cannot open it, reads and closes the information bar that says so), saves
+# a selection (a database write; the page shows the list),
 # uses a page with a frame and one with a save dialog, and closes the window. The
 # window's trace (--trace) tells what it showed: each page's text and links with
 # their positions, and a picture of each page.
@@ -38,14 +40,16 @@ die() {
 
 # The scratch application: the sample application with databases made afresh from
 # their SQL sources, a page with a frame (reached from the start page), and a
-# stand-in for the desktop's default program.
+# stand-in for the desktop's default program (while "open-fails" exists it fails,
+# a second later).
 cp -r "$src/demo" "$work/app"
 cp -r "$src/tests/desktop/app/." "$work/app/"
 printf '<a href="Frames.qsp">frames</a>\n' >> "$work/app/Select/Index.qsp"
 rm -f "$work/app/Database/"*.QDB
 bash "$work/app/Database/make-databases.sh" --fresh "$work/app/Database" || die "databases"
 mkdir -p "$work/bin"
-printf '#!/bin/sh\nprintf "%%s\\n" "$*" >> "%s/opened"\n' "$work" > "$work/bin/xdg-open"
+printf '#!/bin/sh\nprintf "%%s\\n" "$*" >> "%s/opened"\nif [ -e "%s/open-fails" ]; then sleep 1; exit 1; fi\n' \
+  "$work" "$work" > "$work/bin/xdg-open"
 chmod +x "$work/bin/xdg-open"
 
 # A screen of its own: 1280 x 1024, so the window opens 1002 wide and 924 high.
@@ -109,12 +113,16 @@ p1=$(page_text 1)
 check "the start page shows its heading" contains "$p1" "Quorvel valve selection"
 check "the start page shows no developer line" lacks "$p1" "Screen 1280"
 check "the header strip is laid out" grep -q '^widget lblDeutsch 703 30 ' "$trace"
+check "the title shows the product title from the start" grep -qx 'title Quorvel Sizer' "$trace"
+check "the English link is marked from the start" grep -qx 'language-mark lblEnglish' "$trace"
 
 # 2. German: the title changes and the page is requested again in German.
 click "$(widget_at lblDeutsch)"
 wait_for '^page 2 end$'
 wait_for '^screenshot .*trace-2\.png '
 check "the title shows the German title" grep -q '^title Quorvel Auslegung$' "$trace"
+check "the mark moved from the English to the German link" \
+  [ "$(grep '^language-mark' "$trace" | tr '\n' ' ')" = "language-mark lblEnglish language-mark lblDeutsch " ]
 p2=$(page_text 2)
 check "the page is shown again in German" contains "$p2" "Quorvel Ventilauswahl"
 check "the menu is German" contains "$p2" "Ventil auslegen"
@@ -157,6 +165,26 @@ click "$(link_at 7 'Docs/Quorvel-datasheet-de.pdf')"
 wait_for '^open .*Quorvel-datasheet-de\.pdf$' 20
 for _ in $(seq 50); do [ -s "$work/opened" ] && break; sleep 0.1; done
 check "the data sheet was handed to xdg-open" grep -q "/app/Select/Docs/Quorvel-datasheet-de.pdf$" "$work/opened"
+sleep 1
+check "a file the desktop opened shows no information bar" bash -c "! grep -q '^infobar' '$trace'"
+
+# 7a. When the desktop cannot open the file, an information bar below the header says
+#     so in the language shown, naming the file, until the user closes it.
+touch "$work/open-fails"
+click "$(link_at 7 'Docs/Quorvel-datasheet-de.pdf')"
+wait_for '^infobar shown ' 20
+check "the failure is the exit status of xdg-open" grep -qE '^open failed 1 .*Quorvel-datasheet-de\.pdf$' "$trace"
+check "the information bar names the file, in German" \
+  grep -qxF 'infobar shown Die Datei "Quorvel-datasheet-de.pdf" konnte nicht geöffnet werden.' "$trace"
+wait_for '^widget InfoBar1\.close ' 20
+check "the information bar lies between the header strip and the page" \
+  grep -qE '^widget InfoBar1 0 50 1002 [1-9][0-9]+$' "$trace"
+check "the window did not wait for xdg-open" awk '/^navigate .*Quorvel-datasheet-de\.pdf target= cancel=1$/ { n = NR }
+  /^open failed / { f = NR } END { exit !(n && f && n < f) }' "$trace"
+click "$(widget_at InfoBar1.close)"
+wait_for '^infobar hidden$' 20
+rm -f "$work/open-fails"
+sleep 0.5
 
 # 8. Saving a selection: a database write, and the page shows the saved ones. The Save
 #    link carries the token of the third result shown (pages 3, 5 and 7).
@@ -213,7 +241,7 @@ check "the picture is the whole window (1002 x 924)" [ "$w $h" = "1002 924" ]
 check "the header shows the logo in orange" [ "$orange" -gt 100 ]
 check "the page shows text" [ "$dark" -gt 500 ]
 read -r header pagediff <<< "$("$tool" png-diff "$trace-1.png" "$trace-2.png")"
-check "the title appeared in the header" [ "$header" -gt 100 ]
+check "the title and the marked link changed in the header" [ "$header" -gt 100 ]
 check "the page changed with the language" [ "$pagediff" -gt 100 ]
 
 # 12. Closing the window ends the process cleanly; the saved row is in the database.
