@@ -2,6 +2,7 @@
 #include "engine/Diagnostics.h"
 
 #include "engine/Strings.h"
+#include "platform/FileSystem.h"
 
 namespace vantrel {
 
@@ -54,6 +55,13 @@ std::string AuthorPath(std::string_view appFolder, std::string_view enginePath) 
   for (char& c : path)
     if (c == '\\') c = '/';
   return path;
+}
+
+std::string AuthorFile(std::string_view appFolder, std::string_view enginePath) {
+  std::string onDisk = platform::ToHostPath(enginePath).string();
+  for (char& c : onDisk)
+    if (c == '/') c = '\\';
+  return AuthorPath(appFolder, onDisk);
 }
 
 bool LooksLikeVariableName(std::string_view name) {

@@ -65,6 +65,11 @@ void LineAndColumn(std::string_view text, size_t offset, int& line, int& column)
 // form, ending in "\"), with "/" separators.
 std::string AuthorPath(std::string_view appFolder, std::string_view enginePath);
 
+// AuthorPath of the file as it is named on disk: a path whose components match the
+// files only without regard to case (a page requested as "http://select/index.qsp")
+// is shown with the names the author gave the files.
+std::string AuthorFile(std::string_view appFolder, std::string_view enginePath);
+
 // Whether a name read where it is not defined is worth a warning: a variable name as
 // authors write them (letters, digits, "_", and "." between scope or query and name),
 // not a clause or a text that merely stands where a name could.

@@ -247,7 +247,7 @@ void TPBaseTag::LoadTemplate(TParseRecord& record, bool& identified, const TPBas
   Engine->Charge(TEngine::kLoadWork);
   if (!platform::FileExists(AttributeText)) {
     const TPBaseTag* at = includer != nullptr ? includer : this;
-    at->Warn(rules::kMissingFile, "template file not found: " + AuthorPath(Engine->AppFolder, AttributeText));
+    at->Warn(rules::kMissingFile, "template file not found: " + AuthorFile(Engine->AppFolder, AttributeText));
     return;
   }
   TTemplateCache::TLoaded loaded;
@@ -496,7 +496,7 @@ void TPBaseTag::NoteParseFinding(size_t offset, std::string_view rule, std::stri
   if (Engine->Diagnostics != nullptr) {
     TDiagnostic d;
     d.Severity = TSeverity::Warning;
-    d.File = AuthorPath(Engine->AppFolder, page->AttributeText);
+    d.File = AuthorFile(Engine->AppFolder, page->AttributeText);
     if (page->OwnSource_ != nullptr) LineAndColumn(page->OwnSource_->Text(), offset, d.Line, d.Column);
     d.Message = message;
     d.Rule = std::string(rule);
@@ -515,10 +515,10 @@ void ReportLocated(const TEngine& engine, const TPBaseTag* tag, TSeverity severi
   size_t offset = 0;
   const std::string* text = nullptr;
   if (tag != nullptr && tag->Place(path, offset, text)) {
-    d.File = AuthorPath(engine.AppFolder, path);
+    d.File = AuthorFile(engine.AppFolder, path);
     if (text != nullptr) LineAndColumn(*text, offset, d.Line, d.Column);
   } else {
-    d.File = AuthorPath(engine.AppFolder, engine.DiagnosticPage);
+    d.File = AuthorFile(engine.AppFolder, engine.DiagnosticPage);
   }
   engine.Diagnostics->Report(d);
 }
