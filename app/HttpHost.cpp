@@ -320,6 +320,16 @@ struct THttpSession {
   int OwedPauseMs = 0;
   // The last page delivered into the main document, as sent (a reload shows it).
   std::optional<std::string> LastPage;
+  // The browser's history of the page area, as the shell numbers its navigations
+  // (marks that grow with time): each entry's mark and the URL it ran, and the entry
+  // shown. The browser's Back and Forward request an entry's address again; its mark
+  // says which entry that is.
+  struct TEntry {
+    uint64_t Mark = 0;
+    std::string Url;
+  };
+  std::vector<TEntry> Entries;
+  size_t Current = 0;
   // The author's diagnostics of the session's last page (with --diagnostics).
   std::unique_ptr<TDiagnosticLog> Diagnostics;
 };
@@ -543,11 +553,20 @@ class THttpHost {
   }
 
   // A reload of the shell: the page the page area showed last, as it was delivered
-  // (nothing runs again); the start page when the session has shown none.
+  // (nothing runs again), at the address of its history entry; the start page when
+  // the session has shown none.
   void Current(const httplib::Request& req, httplib::Response& res) {
     if (req.method != "GET") return SendText(res, 405, "Method not allowed");
     {
       const TSessionTurn session = SessionFor(req, res, false);
+      if (session->LastPage && session->Current < session->Entries.size()) {
+        const THttpSession::TEntry& entry = session->Entries[session->Current];
+        res.status = 303;
+        res.set_header("Cache-Control", "no-store");
+        res.set_header("Location", "/navigate?url=" + http::PercentEncode(platform::AnsiToUtf8(entry.Url)) +
+                                       "&h=" + std::to_string(entry.Mark));
+        return;
+      }
       if (session->LastPage) {
         res.set_header("Cache-Control", "no-store");
         res.set_content(*session->LastPage, "text/html; charset=windows-1252");
@@ -571,7 +590,7 @@ class THttpHost {
     } else {
       session->Handler->FormResize(ww, wh);
     }
-    Navigate(*session, "http://Select\\Index.qsp", "", res);
+    Navigate(*session, "http://Select\\Index.qsp", "", res, MarkOf(req));
   }
 
   void NavigateEndpoint(const httplib::Request& req, httplib::Response& res) {
@@ -580,7 +599,7 @@ class THttpHost {
     const std::string url = platform::Utf8ToAnsi(req.get_param_value("url"));
     const std::string target = platform::Utf8ToAnsi(req.get_param_value("target"));
     const TSessionTurn session = SessionFor(req, res, true);
-    Navigate(*session, url, target, res);
+    Navigate(*session, url, target, res, MarkOf(req));
   }
 
   void Language(const httplib::Request& req, httplib::Response& res) {
@@ -590,6 +609,11 @@ class THttpHost {
     std::from_chars(text.data(), text.data() + text.size(), id);
     if (http::LanguageLinkById(id) == nullptr) return SendText(res, 400, "Bad request: unknown language");
     const TSessionTurn session = SessionFor(req, res, true);
+    const uint64_t mark = MarkOf(req);
+    // The browser's Back or Forward to a language link's entry steps to that page; the
+    // language stays as it is now.
+    for (const THttpSession::TEntry& entry : session->Entries)
+      if (mark != 0 && entry.Mark == mark) return Navigate(*session, entry.Url, "", res, mark);
     session->LangId = id;
     const std::string url = session->Handler->SelectLanguage(id);
     // Before any page was requested the URL is empty: the page area stays as it is.
@@ -597,7 +621,7 @@ class THttpHost {
       res.status = 204;
       return;
     }
-    Navigate(*session, url, "", res);
+    Navigate(*session, url, "", res, mark);
   }
 
   // The located messages and warnings of the session's last page, a line each, for
@@ -623,6 +647,52 @@ class THttpHost {
     res.set_header("Cache-Control", "no-store");
   }
 
+  // The mark of a navigation of the page area (see THttpSession::Entries); 0 when the
+  // request carries none.
+  static uint64_t MarkOf(const httplib::Request& req) {
+    if (!req.has_param("h")) return 0;
+    const std::string text = req.get_param_value("h");
+    uint64_t mark = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), mark);
+    return ec == std::errc() && ptr == text.data() + text.size() ? mark : 0;
+  }
+
+  // A navigation of the page area that the browser's history knows by its mark:
+  // a new mark is a new entry (the entries after the one shown are dropped, as the
+  // browser drops them); the mark of the entry shown asks for that page again (a
+  // reload: the page as delivered, nothing runs); an earlier entry is as many of the
+  // application's back steps; a later one (Forward) runs that entry's URL again.
+  // A request without a mark, or for a frame, is an ordinary navigation.
+  void Navigate(THttpSession& session, const std::string& url, const std::string& target, httplib::Response& res,
+                uint64_t mark) {
+    if (mark == 0 || !target.empty()) return Navigate(session, url, target, res);
+    auto& entries = session.Entries;
+    size_t found = entries.size();
+    for (size_t i = 0; i < entries.size(); ++i)
+      if (entries[i].Mark == mark) found = i;
+    if (found == entries.size()) {
+      if (!entries.empty()) entries.resize(std::min(entries.size(), session.Current + 1));
+      entries.push_back({mark, url});
+      if (entries.size() > kMaxHistory) entries.erase(entries.begin());
+      session.Current = entries.size() - 1;
+      return Navigate(session, url, target, res);
+    }
+    const size_t current = std::min(session.Current, entries.size() - 1);
+    session.Current = found;
+    if (found == current && session.LastPage) {
+      res.set_header("Cache-Control", "no-store");
+      res.set_content(*session.LastPage, "text/html; charset=windows-1252");
+      return;
+    }
+    if (found > current) return Navigate(session, entries[found].Url, target, res);
+    // Back: every step but the last runs unseen, as the window's back steps would.
+    for (size_t step = found + 1; step < current; ++step) {
+      httplib::Response unseen;
+      Navigate(session, "javascript:back();", target, unseen);
+    }
+    Navigate(session, "javascript:back();", target, res);
+  }
+
   // Runs one navigation through the session's handler and answers with its outcome.
   // Called with the session held. Only pages inside the application folder run;
   // the pauses the page owes are taken after it.
@@ -642,7 +712,11 @@ class THttpHost {
       std::this_thread::sleep_for(std::chrono::milliseconds(pause));
     res.set_header("Cache-Control", "no-store");
     if (session.Host.Delivered) {
-      std::string page = http::PreparePage(*session.Host.Delivered, AppFolder_, url, target, PageScriptSrc_);
+      // The page's back step is the browser's Back when the shell's history has an
+      // entry before the one shown.
+      const bool backInHistory = target.empty() && session.Current > 0 && session.Current < session.Entries.size();
+      std::string page =
+          http::PreparePage(*session.Host.Delivered, AppFolder_, url, target, PageScriptSrc_, backInHistory);
       if (target.empty()) session.LastPage = page;
       res.set_content(std::move(page), "text/html; charset=windows-1252");
       return;

@@ -65,7 +65,6 @@ constexpr const char* kShellScript = R"JS(// The shell page of the Vantrel HTTP 
   window.__vantrelShell = true;
   var area = document.getElementById('WebBrowser1');
   var title = document.getElementById('lblTitle');
-  var BACK = '/navigate?url=' + encodeURIComponent('javascript:back();');
   // The key is a cookie now: keep it out of the address bar and the history.
   if (location.search) history.replaceState(history.state, '', location.pathname);
   function sizes() {
@@ -74,69 +73,31 @@ constexpr const char* kShellScript = R"JS(// The shell page of the Vantrel HTTP 
   function show(url) {
     area.contentWindow.location.replace(url);
   }
-  // Every page the page area shows is an entry of the browser's history, numbered
-  // from 0, so that the browser's Back button takes the application's back step and
-  // a reload shows the page being shown. A step through the history (stepping) adds
-  // no entry; a jump of several entries back takes as many back steps (backsLeft).
-  var position = history.state && typeof history.state.n === 'number' ? history.state.n : -1;
-  var stepping = false;
-  var backsLeft = 0;
-  function pageUrl(doc) {
-    var script = doc.querySelector('script[data-url]');
-    return script ? script.getAttribute('data-url') : '';
-  }
+  // Every page the page area shows is an entry of the browser's history: the page
+  // area's navigations add entries, and each carries a mark (growing with time, also
+  // across reloads) by which the host knows the entry when the browser's Back,
+  // Forward or reload asks for its address again.
+  var lastMark = 0;
+  window.__vantrelMark = function () {
+    lastMark = Math.max(lastMark + 1, Date.now());
+    return lastMark;
+  };
+  // The page area's navigation to a new page: a new history entry.
+  window.__vantrelGo = function (url) {
+    area.contentWindow.location.assign(url + (url.indexOf('?') >= 0 ? '&' : '?') + 'h=' + window.__vantrelMark());
+  };
   area.addEventListener('load', function () {
     var doc = null;
     try { doc = area.contentDocument; } catch (e) { /* not ours */ }
     if (!doc || doc.URL === 'about:blank') return;
-    var pageTitle = (doc.title || '').trim();
-    document.title = pageTitle || 'Vantrel';
-    if (backsLeft > 1) {
-      backsLeft--;
-      show(BACK);
-      return;
-    }
-    backsLeft = 0;
-    if (stepping) {
-      stepping = false;
-      history.replaceState({ n: position, url: pageUrl(doc) }, '');
-      return;
-    }
-    if (position < 0) {
-      position = 0;
-      history.replaceState({ n: 0, url: pageUrl(doc) }, '');
-      return;
-    }
-    position++;
-    history.pushState({ n: position, url: pageUrl(doc) }, '');
+    document.title = (doc.title || '').trim() || 'Vantrel';
   });
-  window.addEventListener('popstate', function (e) {
-    var target = e.state && typeof e.state.n === 'number' ? e.state.n : 0;
-    var steps = position - target;
-    position = target;
-    if (steps > 0) {
-      stepping = true;
-      backsLeft = steps;
-      show(BACK);
-    } else if (steps < 0 && e.state && e.state.url) {
-      // Forward: the page of that entry, asked for again.
-      stepping = true;
-      show('/navigate?url=' + encodeURIComponent(e.state.url));
-    }
-  });
-  // The application's own back step (a page's "javascript:back();") is the browser's.
-  window.__vantrelBack = function () {
-    if (position > 0) {
-      history.back();
-    } else {
-      stepping = true;
-      show(BACK);
-    }
-  };
   // As the main window when first shown: the sizes, then the start page; after a
   // reload, the page that was shown.
-  show((position >= 0 ? '/current?' : '/start?') + 'sw=' + screen.width + '&sh=' + screen.height + '&' + sizes());
-  if (position >= 0) stepping = true;
+  var nav = performance.getEntriesByType ? performance.getEntriesByType('navigation')[0] : null;
+  var reloaded = !!nav && nav.type === 'reload';
+  var first = (reloaded ? '/current?' : '/start?') + 'sw=' + screen.width + '&sh=' + screen.height + '&' + sizes();
+  show(first + '&h=' + window.__vantrelMark());
   var links = document.querySelectorAll('#Panel2 a[data-lang]');
   function mark(active) {
     for (var j = 0; j < links.length; j++) {
@@ -149,7 +110,7 @@ constexpr const char* kShellScript = R"JS(// The shell page of the Vantrel HTTP 
       e.preventDefault();
       title.textContent = this.getAttribute('data-title');
       mark(this);
-      show('/lang?id=' + this.getAttribute('data-lang'));
+      window.__vantrelGo('/lang?id=' + this.getAttribute('data-lang'));
     });
   }
   var timer = 0;
@@ -257,15 +218,20 @@ constexpr const char* kPageScript = R"JS(// Navigation routing of the Vantrel HT
 
   function go(text, name) {
     var url = '/navigate?url=' + encodeURIComponent(text);
-    if (text === 'javascript:back();') {
-      // In the shell's page area the back step is the browser's Back.
-      var area = pageArea();
-      var shell = area.parent;
-      if (shell !== area && destination(name).win === area) {
-        try {
-          if (shell.__vantrelBack) { shell.__vantrelBack(); return; }
-        } catch (e) { /* a foreign parent */ }
+    var d0 = destination(name);
+    var area = pageArea();
+    var shell = area.parent;
+    var inShell = false;
+    try { inShell = shell !== area && !!shell.__vantrelGo; } catch (e) { /* a foreign parent */ }
+    if (inShell && d0.win === area && isTemplate(text)) {
+      // The page area of the shell: the back step is the browser's Back while the
+      // browser has an entry to go back to; any other page is a new entry.
+      if (text === 'javascript:back();' && area === window && me.getAttribute('data-back') === '1') {
+        shell.history.back();
+        return;
       }
+      shell.__vantrelGo(url);
+      return;
     }
     if (!isTemplate(text)) {
       // A document for the desktop's viewer: the browser shows it beside the application.
@@ -512,10 +478,11 @@ const std::string& LogoSvg() {
 }
 
 std::string PreparePage(const std::string& html, const std::string& appFolder, const std::string& url,
-                        const std::string& target, const std::string& scriptSrc) {
+                        const std::string& target, const std::string& scriptSrc, bool backInHistory) {
   std::string page = RewriteRefresh(html, target);
   const std::string tag = "<script src=\"" + scriptSrc + "\" data-app=\"" + HtmlEscape(appFolder) +
-                          "\" data-url=\"" + HtmlEscape(url) + "\"></script>";
+                          "\" data-url=\"" + HtmlEscape(url) + "\"" + (backInHistory ? " data-back=\"1\"" : "") +
+                          "></script>";
   // After a leading document type, so the page keeps its rendering mode.
   size_t at = 0;
   if (StartsWithNoCase(page, "<!doctype")) {

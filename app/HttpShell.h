@@ -49,8 +49,10 @@ const std::string& LogoSvg();
 // navigation endpoint (the same frame), and the routing script is put first,
 // told the application folder, the URL text the page was requested with, and the
 // frame it is shown in. scriptSrc: the address of the routing script.
+// backInHistory: the page's back step is the browser's Back (the shell's history has
+// an entry before this page's).
 std::string PreparePage(const std::string& html, const std::string& appFolder, const std::string& url,
-                        const std::string& target, const std::string& scriptSrc);
+                        const std::string& target, const std::string& scriptSrc, bool backInHistory = false);
 
 // The content type for a file the host serves as it is, chosen by its extension;
 // empty for kinds it does not serve (templates, databases, anything unknown).

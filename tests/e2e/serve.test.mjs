@@ -131,6 +131,10 @@ describe('vantrel serve', () => {
 
   test('the browser\'s Back and Forward take the application\'s steps; reload shows the page; the tab title follows the page', async () => {
     const { context, page, area } = await openShell(browser, server);
+    // The browser's Back and Forward buttons (the page area's entries are not the
+    // top document's, which Playwright's goBack waits for).
+    const back = () => page.evaluate(() => history.back());
+    const forward = () => page.evaluate(() => history.forward());
     try {
       await expectText(area.locator('#title'), 'Fixture start');
       assert.equal(await page.title(), 'Vantrel');
@@ -145,26 +149,27 @@ describe('vantrel serve', () => {
       await page.reload();
       await expectText(area.locator('#x'), 'x=[1]');
       await expectText(page.locator('title'), 'Page x=1');
-      // The browser's Back: the application's back step, one page at a time.
-      await page.goBack();
+      await expectText(area.locator('#url'), 'URL=[http://Select\\Page.qsp?x=1&y=a+b]');
+      // Back: the application's back step, one page at a time.
+      await back();
       await expectText(area.locator('#title'), 'Fixture start');
       await expectText(page.locator('title'), 'Vantrel');
-      await page.goBack();
+      await back();
       await expectText(area.locator('#x'), 'x=[2]');
       await expectText(page.locator('title'), 'Page x=2');
       // Forward asks for the page of that entry again.
-      await page.goForward();
+      await forward();
       await expectText(area.locator('#title'), 'Fixture start');
-      await area.locator('#relative').click();
-      await expectText(area.locator('#x'), 'x=[2]');
-      // The application's own back link is the browser's Back: the address stays in the shell.
+      await area.locator('#pseudo').click();
+      await expectText(area.locator('#x'), 'x=[1]');
+      // The page's own back link is the browser's Back: both stay in step.
+      const before = await page.evaluate(() => history.length);
       await area.locator('#back').click();
       await expectText(area.locator('#title'), 'Fixture start');
+      assert.equal(await page.evaluate(() => history.length), before);
+      await forward();
+      await expectText(area.locator('#x'), 'x=[1]');
       assert.equal(new URL(page.url()).pathname, '/');
-      await area.locator('#pseudo').click();
-      await expectText(area.locator('#url'), 'URL=[http://Select\\Page.qsp?x=1&y=a+b]');
-      await page.goBack();
-      await expectText(area.locator('#title'), 'Fixture start');
     } finally {
       await context.close();
     }
