@@ -358,14 +358,14 @@ constexpr const char* kPageScript = R"JS(// Navigation routing of the Vantrel HT
 })();
 )JS";
 
-// A plain mark for the header: a valve symbol and the product name.
+// The header's mark, drawn as the window draws it: a valve symbol and the product name.
 constexpr const char* kLogoSvg =
     R"SVG(<svg xmlns="http://www.w3.org/2000/svg" width="102" height="44" viewBox="0 0 102 44">
 <rect x="0" y="0" width="102" height="44" fill="#fff"/>
-<path d="M4 10 L22 22 L4 34 Z M40 10 L22 22 L40 34 Z" fill="#336699"/>
-<rect x="20" y="6" width="4" height="16" fill="#ff6600"/>
-<rect x="14" y="4" width="16" height="4" rx="1" fill="#ff6600"/>
-<text x="46" y="27" font-family="Arial,sans-serif" font-size="12" font-weight="bold" fill="#336699">VANTREL</text>
+<path d="M2 12 L17 24 L2 36 Z M32 12 L17 24 L32 36 Z" fill="#ff6600"/>
+<rect x="15.5" y="7" width="3" height="17" fill="#336699"/>
+<rect x="10" y="5" width="14" height="3" fill="#336699"/>
+<text x="36" y="29" font-family="Arial,sans-serif" font-size="14" font-weight="bold" fill="#336699">VANTREL</text>
 </svg>
 )SVG";
 
