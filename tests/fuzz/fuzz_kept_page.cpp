@@ -1,12 +1,15 @@
 // A template from bytes, stored as a page and rendered twice in one run in three
 // ways: parsed afresh each time, parsed once and its kept tree used again, and
 // rendered while it is parsed. The pages, the messages handed to the error hooks,
-// the work charged and the run-wide lists must agree; anything else stops the fuzzer.
+// the work charged and the run-wide lists must agree; so must the author's located
+// diagnostics (in the same order for a kept tree, as the same lines for a page
+// rendered while it is parsed); anything else stops the fuzzer.
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,7 @@ struct TObserved {
   std::vector<std::string> Messages;
   std::vector<long long> Work;
   std::string Lists;
+  std::vector<std::string> Diagnostics;
   bool operator==(const TObserved&) const = default;
 };
 
@@ -37,12 +41,15 @@ TObserved RenderTwice(const std::filesystem::path& app, TMode mode) {
   engine.StreamingPageBytes = mode == TMode::Streamed ? 0 : std::size_t{1} << 20;
   engine.OnError = [&seen](const std::string& m) { seen.Messages.push_back("error: " + m); };
   engine.OnQueryError = [&seen](const std::string& m) { seen.Messages.push_back("query-error: " + m); };
+  TDiagnosticLog diagnostics([&seen](const std::string& line) { seen.Diagnostics.push_back(line); });
+  engine.Diagnostics = &diagnostics;
   TStringList appVariables;
   TCookieList cookies;
   TQueryList queries;
   appVariables.Add("DecimalCode", ".");
   std::unique_ptr<TPBaseTag> kept;
   for (const char* query : {"?x=5&name=abc", "?x=6"}) {
+    diagnostics.BeginPage();
     auto page = TPBaseTag::CreatePage(engine, engine.AppFolder + "Select\\P.qsp" + query, nullptr, &appVariables,
                                       &cookies, &queries, std::move(kept));
     seen.Pages.push_back(page->Render());
@@ -68,9 +75,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::ofstream(app / "Select" / "P.qsp", std::ios::binary) << text;
   const TObserved fresh = RenderTwice(app, TMode::Fresh);
   const TObserved kept = RenderTwice(app, TMode::Kept);
-  const TObserved streamed = RenderTwice(app, TMode::Streamed);
+  TObserved streamed = RenderTwice(app, TMode::Streamed);
   std::error_code ec;
   std::filesystem::remove_all(app, ec);
-  if (!(fresh == kept) || !(fresh == streamed)) std::abort();
+  // A page rendered while it is parsed reports its parse findings as it comes to them.
+  TObserved freshSorted = fresh;
+  std::sort(freshSorted.Diagnostics.begin(), freshSorted.Diagnostics.end());
+  std::sort(streamed.Diagnostics.begin(), streamed.Diagnostics.end());
+  if (!(fresh == kept) || !(freshSorted == streamed)) std::abort();
   return 0;
 }
