@@ -3,6 +3,7 @@
 // the page the host builds), and destruction.
 #include "engine/TPBaseTag.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "engine/Strings.h"
@@ -75,7 +76,8 @@ void TPBaseTag::AttachToParent() {
   if (Kind != kPage) {
     Source = Parent->Source;
     FileSource_ = Parent->FileSource_;
-    if (FileSource_ && Source != nullptr) SourceOffset_ = Source->ItemStart;
+    if (FileSource_ && Source != nullptr && Source->ItemStart != std::string::npos)
+      SourceOffset_ = static_cast<std::uint32_t>(std::min<size_t>(Source->ItemStart, kNoPlace - 1));
   }
   LocalVariables = Parent->LocalVariables;
   AppVariables = Parent->AppVariables;
@@ -134,8 +136,8 @@ std::unique_ptr<TPBaseTag> TPBaseTag::CreatePage(TEngine& engine, std::string_vi
     engine.Charge(TEngine::kLoadWork);
     engine.Charge(static_cast<long long>(page->Parsed_->FileBytes));
     if (engine.Diagnostics != nullptr)
-      for (const TParseFinding& f : page->ParseFindings_)
-        page->NoteParseFinding(f.Offset, f.Rule, f.Message);
+      if (page->ParseFindings_ != nullptr)
+        for (const TParseFinding& f : *page->ParseFindings_) page->NoteParseFinding(f.Offset, f.Rule, f.Message);
   } else {
     kept.reset();
     page = std::make_unique<TPBaseTag>(&engine);
@@ -183,7 +185,7 @@ std::unique_ptr<TPBaseTag> TPBaseTag::CreatePage(TEngine& engine, std::string_vi
       page->Children.clear();
       record.Depth = engine.Depth;
       const long long before = engine.Constructions;
-      page->ParseFindings_.clear();
+      page->ParseFindings_.reset();
       page->Parsing_ = true;
       page->Parse();
       page->Parsing_ = false;
@@ -468,10 +470,9 @@ std::string TPBaseTag::Render() {
 
 bool TPBaseTag::Place(std::string& path, size_t& offset, const std::string*& text) const {
   const TPBaseTag* n = this;
-  while (n != nullptr && n->SourceOffset_ == std::string::npos && !(n->Kind == kPage && n->FileSource_))
-    n = n->Parent;
+  while (n != nullptr && n->SourceOffset_ == kNoPlace && !(n->Kind == kPage && n->FileSource_)) n = n->Parent;
   if (n == nullptr) return false;
-  offset = n->SourceOffset_ == std::string::npos ? 0 : n->SourceOffset_;
+  offset = n->SourceOffset_ == kNoPlace ? 0 : n->SourceOffset_;
   const TPBaseTag* page = n;
   while (page != nullptr && !(page->Kind == kPage && page->FileSource_)) page = page->Parent;
   if (page == nullptr) return false;
@@ -485,10 +486,9 @@ void TPBaseTag::NoteParseFinding(size_t offset, std::string_view rule, std::stri
   // else the place of the nearest object of the file (the tag a fragment belongs to).
   const TPBaseTag* n = this;
   if (!(FileSource_ && offset != std::string::npos)) {
-    while (n != nullptr && n->SourceOffset_ == std::string::npos && !(n->Kind == kPage && n->FileSource_))
-      n = n->Parent;
+    while (n != nullptr && n->SourceOffset_ == kNoPlace && !(n->Kind == kPage && n->FileSource_)) n = n->Parent;
     if (n == nullptr) return;
-    offset = n->SourceOffset_ == std::string::npos ? 0 : n->SourceOffset_;
+    offset = n->SourceOffset_ == kNoPlace ? 0 : n->SourceOffset_;
   }
   TPBaseTag* page = const_cast<TPBaseTag*>(n);
   while (page != nullptr && !(page->Kind == kPage && page->FileSource_)) page = page->Parent;
@@ -502,7 +502,10 @@ void TPBaseTag::NoteParseFinding(size_t offset, std::string_view rule, std::stri
     d.Rule = std::string(rule);
     Engine->Diagnostics->Report(d);
   }
-  if (page->Parsing_) page->ParseFindings_.push_back(TParseFinding{offset, rule, std::move(message)});
+  if (page->Parsing_) {
+    if (page->ParseFindings_ == nullptr) page->ParseFindings_ = std::make_unique<std::vector<TParseFinding>>();
+    page->ParseFindings_->push_back(TParseFinding{offset, rule, std::move(message)});
+  }
 }
 
 void ReportLocated(const TEngine& engine, const TPBaseTag* tag, TSeverity severity, const std::string& message,

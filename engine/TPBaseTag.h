@@ -187,7 +187,6 @@ class TPBaseTag {
     std::string_view Rule;
     std::string Message;
   };
-  const std::vector<TParseFinding>& GetParseFindings() const { return ParseFindings_; }
 
   void ReportError(const std::string& Message) const { Engine->ReportError(Message); }
   void ReportQueryError(const std::string& Message) const { Engine->ReportQueryError(Message); }
@@ -253,16 +252,8 @@ class TPBaseTag {
 
  private:
   std::unique_ptr<TTextStream> OwnSource_;
-  // The object was parsed from a template file's text (a page and its tags, not a
-  // fragment), and where in it it begins (npos for an object made otherwise).
-  bool FileSource_ = false;
-  size_t SourceOffset_ = std::string::npos;
-  // The parse of the body ended at one of ClosingTags (not at the end of the text).
-  bool MetClosingTag_ = false;
-  // A page: it is being parsed for the first time (its findings are kept), and what
-  // that parse found.
-  bool Parsing_ = false;
-  std::vector<TParseFinding> ParseFindings_;
+  // A page: what its first parse found (none until it finds something).
+  std::unique_ptr<std::vector<TParseFinding>> ParseFindings_;
   // Reports a finding of the parse at offset of this object's stream (npos: at the
   // object's place) and keeps it on the page while the page is parsed.
   void NoteParseFinding(size_t offset, std::string_view rule, std::string message);
@@ -283,6 +274,16 @@ class TPBaseTag {
   std::unique_ptr<TPBaseTag> PrologueTag_;
   bool PrologueInserted_ = false;
   bool RunEnded_ = false;
+  // The object was parsed from a template file's text (a page and its tags, not a
+  // fragment); the parse of its body ended at one of ClosingTags (not at the end of
+  // the text); a page: it is being parsed for the first time (its findings are kept).
+  bool FileSource_ = false;
+  bool MetClosingTag_ = false;
+  bool Parsing_ = false;
+  // Where in its file the object begins (kNoPlace for an object made otherwise);
+  // places beyond 4 GiB are not told apart. (Small: every tag has one.)
+  static constexpr std::uint32_t kNoPlace = 0xFFFFFFFFu;
+  std::uint32_t SourceOffset_ = kNoPlace;
   // A page the host built over a large template renders while it is parsed: the
   // parse before rendering stops once the first child is made (every construction
   // after it would only clear StopRendering again), and rendering parses each
