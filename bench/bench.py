@@ -459,25 +459,33 @@ def main():
     os.remove(sets)
 
     # The HTTP host: the sample application's catalogue page requested by one client,
-    # then by two at once (each its own session, keep-alive), through bench/http_load.sh.
+    # then by two at once (each its own session, keep-alive), through bench/http_load.sh;
+    # the two alternate over the rounds, and each figure is the median rate.
     label = 'serve, demo catalogue page'
     log(label)
+    measured = {1: [], 2: []}
+    failures = {}
+    for _ in range(rounds):
+        for clients in (1, 2):
+            env = dict(os.environ, CLIENTS=str(clients), REQUESTS='1000', PAGE='http%3A%2F%2FSelect%5CCatalogue.qsp')
+            r = subprocess.run([os.path.join(HERE, 'http_load.sh'), args.engine, demo_app], env=env,
+                               capture_output=True, text=True)
+            m = re.search(r'([0-9.]+) requests/s', r.stdout)
+            if r.returncode != 0 or not m:
+                failures[clients] = r.stderr.strip()[-200:] or r.stdout.strip()[-200:]
+                continue
+            measured[clients].append(float(m.group(1)))
     rates = {}
     for clients in (1, 2):
-        env = dict(os.environ, CLIENTS=str(clients), REQUESTS='1000', PAGE='http%3A%2F%2FSelect%5CCatalogue.qsp')
-        r = subprocess.run([os.path.join(HERE, 'http_load.sh'), args.engine, demo_app], env=env,
-                           capture_output=True, text=True)
-        m = re.search(r'([0-9.]+) requests/s', r.stdout)
-        if r.returncode != 0 or not m:
-            table.add(label, 'engine, %d client%s' % (clients, 's' if clients > 1 else ''),
-                      note='failed: %s' % (r.stderr.strip()[-200:] or r.stdout.strip()[-200:]))
+        name = 'engine, %d client%s' % (clients, 's' if clients > 1 else '')
+        if clients in failures or not measured[clients]:
+            table.add(label, name, note='failed: %s' % failures.get(clients, 'no rate'))
             continue
-        rates[clients] = float(m.group(1))
-        note = '%.0f requests/s' % rates[clients]
+        rates[clients] = statistics.median(measured[clients])
+        note = '%.0f requests/s (%.0f-%.0f)' % (rates[clients], min(measured[clients]), max(measured[clients]))
         if clients == 2 and 1 in rates:
             note += ', %.2fx one client (goal >= 1.7)' % (rates[2] / rates[1])
-        table.add(label, 'engine, %d client%s' % (clients, 's' if clients > 1 else ''),
-                  1000.0 / rates[clients], note=note)
+        table.add(label, name, 1000.0 / rates[clients], note=note)
 
     # The memory goal: the 100,000-row page against its output and result set.
     try:
