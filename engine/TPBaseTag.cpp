@@ -468,41 +468,61 @@ std::string TPBaseTag::Render() {
   }
 }
 
-bool TPBaseTag::Place(std::string& path, size_t& offset, const std::string*& text) const {
+const TPBaseTag* TPBaseTag::PlacedObject() const {
   const TPBaseTag* n = this;
   while (n != nullptr && n->SourceOffset_ == kNoPlace && !(n->Kind == kPage && n->FileSource_)) n = n->Parent;
-  if (n == nullptr) return false;
-  offset = n->SourceOffset_ == kNoPlace ? 0 : n->SourceOffset_;
-  const TPBaseTag* page = n;
+  return n;
+}
+
+const TPBaseTag* TPBaseTag::FilePage() const {
+  const TPBaseTag* page = this;
   while (page != nullptr && !(page->Kind == kPage && page->FileSource_)) page = page->Parent;
+  return page;
+}
+
+bool TPBaseTag::Place(std::string& path, size_t& offset, const std::string*& text) const {
+  const TPBaseTag* n = PlacedObject();
+  const TPBaseTag* page = n != nullptr ? n->FilePage() : nullptr;
   if (page == nullptr) return false;
+  offset = n->SourceOffset_ == kNoPlace ? 0 : n->SourceOffset_;
   path = page->AttributeText;
   text = page->OwnSource_ != nullptr ? &page->OwnSource_->Text() : nullptr;
   return true;
 }
 
+namespace {
+
+// A diagnostic at offset of the template file path, whose text (when known) gives
+// its line and column.
+TDiagnostic DiagnosticAt(const TEngine& engine, std::string_view path, const std::string* text, size_t offset,
+                         TSeverity severity, const std::string& message, std::string_view rule) {
+  TDiagnostic d;
+  d.File = AuthorFile(engine.AppFolder, path);
+  if (text != nullptr) LineAndColumn(*text, offset, d.Line, d.Column);
+  d.Severity = severity;
+  d.Message = message;
+  d.Rule = std::string(rule);
+  return d;
+}
+
+}  // namespace
+
 void TPBaseTag::NoteParseFinding(size_t offset, std::string_view rule, std::string message) {
   // The place: the offset in this object's stream when it is a template file's,
   // else the place of the nearest object of the file (the tag a fragment belongs to).
-  const TPBaseTag* n = this;
-  if (!(FileSource_ && offset != std::string::npos)) {
-    while (n != nullptr && n->SourceOffset_ == kNoPlace && !(n->Kind == kPage && n->FileSource_)) n = n->Parent;
-    if (n == nullptr) return;
-    offset = n->SourceOffset_ == kNoPlace ? 0 : n->SourceOffset_;
+  std::string path;
+  const std::string* text = nullptr;
+  if (FileSource_ && offset != std::string::npos) {
+    size_t ignored = 0;
+    if (!Place(path, ignored, text)) return;
+  } else if (!Place(path, offset, text)) {
+    return;
   }
-  TPBaseTag* page = const_cast<TPBaseTag*>(n);
-  while (page != nullptr && !(page->Kind == kPage && page->FileSource_)) page = page->Parent;
-  if (page == nullptr) return;
-  if (Engine->Diagnostics != nullptr) {
-    TDiagnostic d;
-    d.Severity = TSeverity::Warning;
-    d.File = AuthorFile(Engine->AppFolder, page->AttributeText);
-    if (page->OwnSource_ != nullptr) LineAndColumn(page->OwnSource_->Text(), offset, d.Line, d.Column);
-    d.Message = message;
-    d.Rule = std::string(rule);
-    Engine->Diagnostics->Report(d);
-  }
-  if (page->Parsing_) {
+  if (Engine->Diagnostics != nullptr)
+    Engine->Diagnostics->Report(DiagnosticAt(*Engine, path, text, offset, TSeverity::Warning, message, rule));
+  // The page keeps what its first parse finds, to report it whenever its tree is used again.
+  auto* page = const_cast<TPBaseTag*>(FilePage());
+  if (page != nullptr && page->Parsing_) {
     if (page->ParseFindings_ == nullptr) page->ParseFindings_ = std::make_unique<std::vector<TParseFinding>>();
     page->ParseFindings_->push_back(TParseFinding{offset, rule, std::move(message)});
   }
@@ -510,20 +530,14 @@ void TPBaseTag::NoteParseFinding(size_t offset, std::string_view rule, std::stri
 
 void ReportLocated(const TEngine& engine, const TPBaseTag* tag, TSeverity severity, const std::string& message,
                    std::string_view rule) {
-  TDiagnostic d;
-  d.Severity = severity;
-  d.Message = message;
-  d.Rule = std::string(rule);
   std::string path;
   size_t offset = 0;
   const std::string* text = nullptr;
-  if (tag != nullptr && tag->Place(path, offset, text)) {
-    d.File = AuthorFile(engine.AppFolder, path);
-    if (text != nullptr) LineAndColumn(*text, offset, d.Line, d.Column);
-  } else {
-    d.File = AuthorFile(engine.AppFolder, engine.DiagnosticPage);
+  if (tag == nullptr || !tag->Place(path, offset, text)) {
+    path = engine.DiagnosticPage;
+    text = nullptr;
   }
-  engine.Diagnostics->Report(d);
+  engine.Diagnostics->Report(DiagnosticAt(engine, path, text, offset, severity, message, rule));
 }
 
 }  // namespace vantrel

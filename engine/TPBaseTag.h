@@ -254,6 +254,11 @@ class TPBaseTag {
   std::unique_ptr<TTextStream> OwnSource_;
   // A page: what its first parse found (none until it finds something).
   std::unique_ptr<std::vector<TParseFinding>> ParseFindings_;
+  // The nearest object, from this one up, that has a place in a template file (a tag
+  // parsed from it, or the page itself), and the page loaded from the file this
+  // object belongs to; none for an object outside any template file.
+  const TPBaseTag* PlacedObject() const;
+  const TPBaseTag* FilePage() const;
   // Reports a finding of the parse at offset of this object's stream (npos: at the
   // object's place) and keeps it on the page while the page is parsed.
   void NoteParseFinding(size_t offset, std::string_view rule, std::string message);
